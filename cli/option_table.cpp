@@ -1,0 +1,27 @@
+#include "cli/option_table.hpp"
+
+#include <cassert>
+
+#include "cli/decimal.hpp"
+
+namespace rectangle::cli {
+
+void OptionTable::define_int(std::int64_t* cell, std::string_view name, std::int64_t default_value,
+                             std::string_view help) noexcept {
+  assert(size_ < kCapacity && find(name) == nullptr);
+  IntOption& option = options_[size_++];
+  option.name = name;
+  option.help = help;
+  option.cell = cell;
+  option.default_text_size = format_decimal(option.default_text.data(), default_value);
+  *cell = default_value;
+}
+
+const IntOption* OptionTable::find(std::string_view name) const noexcept {
+  for (const IntOption& option : *this) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+}  // namespace rectangle::cli

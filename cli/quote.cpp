@@ -1,0 +1,111 @@
+#include "cli/quote.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "cli/printable_ranges.hpp"
+
+namespace rectangle::cli {
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+// Appends a backslash, `letter` and `digits` lower-case hex digits of `value`.
+void append_escape(std::string& out, char letter, std::uint32_t value, int digits) {
+  out += '\\';
+  out += letter;
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
+    out += kHexDigits[(value >> shift) & 0xFU];
+  }
+}
+
+struct Decoded {
+  char32_t code_point;
+  std::size_t length;  // 0 when the bytes do not begin a valid sequence
+};
+
+unsigned byte_at(std::string_view text, std::size_t i) noexcept {
+  return static_cast<unsigned char>(text[i]);
+}
+
+// Decodes one UTF-8 sequence at `i`, rejecting overlong forms, surrogates,
+// values above U+10FFFF and sequences cut short.
+Decoded decode_utf8(std::string_view text, std::size_t i) noexcept {
+  const unsigned lead = byte_at(text, i);
+  if (lead < 0x80) return {lead, 1};
+
+  std::size_t length = 0;
+  unsigned low = 0x80;  // the allowed range of the second byte
+  unsigned high = 0xBF;
+  char32_t code_point = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code_point = lead & 0x1FU;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code_point = lead & 0x0FU;
+    if (lead == 0xE0) low = 0xA0;   // overlong
+    if (lead == 0xED) high = 0x9F;  // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code_point = lead & 0x07U;
+    if (lead == 0xF0) low = 0x90;   // overlong
+    if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
+  } else {
+    return {0, 0};
+  }
+  if (text.size() - i < length) return {0, 0};
+
+  for (std::size_t k = 1; k < length; ++k) {
+    const unsigned byte = byte_at(text, i + k);
+    const unsigned min = k == 1 ? low : 0x80U;
+    const unsigned max = k == 1 ? high : 0xBFU;
+    if (byte < min || byte > max) return {0, 0};
+    code_point = (code_point << 6) | (byte & 0x3FU);
+  }
+  return {code_point, length};
+}
+
+}  // namespace
+
+bool is_printable(char32_t c) noexcept {
+  if (c <= 0xFF) return (c >= 0x20 && c <= 0x7E) || (c >= 0xA1 && c != 0xAD);
+  const CodePointRange* end = kPrintableRanges + kPrintableRangeCount;
+  const CodePointRange* range = std::upper_bound(
+      kPrintableRanges, end, c, [](char32_t v, const CodePointRange& r) { return v < r.first; });
+  return range != kPrintableRanges && c <= (range - 1)->last;
+}
+
+void append_quoted(std::string& out, std::string_view text) {
+  out.reserve(out.size() + text.size() + 2);
+  out += '"';
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const Decoded d = decode_utf8(text, i);
+    if (d.length == 0) {
+      append_escape(out, 'x', byte_at(text, i), 2);
+      ++i;
+      continue;
+    }
+    const char32_t c = d.code_point;
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (is_printable(c)) {
+      out.append(text, i, d.length);
+    } else if (c >= 0x07 && c <= 0x0D) {
+      out += '\\';
+      out += "abtnvfr"[c - 0x07];
+    } else if (c < 0x20) {
+      append_escape(out, 'x', c, 2);
+    } else if (c < 0x10000) {
+      append_escape(out, 'u', c, 4);
+    } else {
+      append_escape(out, 'U', c, 8);
+    }
+    i += d.length;
+  }
+  out += '"';
+}
+
+}  // namespace rectangle::cli

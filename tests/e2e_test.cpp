@@ -1,0 +1,240 @@
+// Runs the built command and compares its whole stdout, whole stderr and exit
+// status, byte for byte. The command is the one just built, or the program
+// named by the first argument.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "process.hpp"
+
+namespace rectangle {
+namespace {
+
+using testing_support::run_program;
+using testing_support::RunResult;
+using testing_support::StdoutTarget;
+
+std::string g_program = RECTANGLE_PROGRAM;  // NOLINT: may be replaced once by main
+
+std::string help(const std::string& name = "rectangle") {
+  return "Usage of " + name +
+         ":\n"
+         "  -s1 int\n    \ts on sivu (default 3)\n"
+         "  -s2 int\n    \ts on sivu (default 2)\n";
+}
+
+std::vector<std::string> with_name(std::vector<std::string> args) {
+  args.insert(args.begin(), "rectangle");
+  return args;
+}
+
+struct E2eCase {
+  std::vector<std::string> args;  // after the invocation name
+  std::string out;
+  std::string err;
+  int status;
+};
+
+std::string report(const std::string& area, const std::string& perimeter) {
+  return "pinta-ala " + area + "\npiiri " + perimeter + "\n";
+}
+
+std::string usage_error(const std::string& diagnostic) { return diagnostic + "\n" + help(); }
+
+std::string bad_value(const std::string& quoted, const std::string& name,
+                      const std::string& reason) {
+  return usage_error("invalid value " + quoted + " for flag -" + name + ": parse_int64: parsing " +
+                     quoted + ": " + reason);
+}
+
+class Command : public testing::TestWithParam<E2eCase> {};
+
+TEST_P(Command, WritesExactBytesAndStatus) {
+  const E2eCase& c = GetParam();
+  const RunResult result = run_program(g_program, with_name(c.args));
+  EXPECT_EQ(result.out, c.out);
+  EXPECT_EQ(result.err, c.err);
+  EXPECT_EQ(result.exit_status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, Command,
+    testing::Values(E2eCase{{}, report("6", "10"), "", 0},
+                    E2eCase{{"-s1", "4", "-s2", "5"}, report("20", "18"), "", 0},
+                    E2eCase{{"-s1=4", "--s2=5"}, report("20", "18"), "", 0},
+                    E2eCase{{"--s1", "-4"}, report("-8", "-4"), "", 0},
+                    E2eCase{{"-s1", "0"}, report("0", "4"), "", 0},
+                    E2eCase{{"-s1", "0x7fffffffffffffff", "-s2", "2"},
+                            report("18446744073709551614", "18446744073709551618"),
+                            "",
+                            0},
+                    E2eCase{{"-s1", "-9223372036854775808", "-s2", "-1"},
+                            report("9223372036854775808", "-18446744073709551618"),
+                            "",
+                            0},
+                    E2eCase{{"-s1", "4611686018427387904", "-s2", "2"},
+                            report("9223372036854775808", "9223372036854775812"),
+                            "",
+                            0},
+                    E2eCase{{"-s1", "017", "-s2", "+0X1f"}, report("465", "92"), "", 0},
+                    E2eCase{{"5", "-h"}, report("6", "10"), "", 0},
+                    E2eCase{{"-s1", "5", "x", "-s2", "9"}, report("10", "14"), "", 0},
+                    E2eCase{{"-", "-s1", "zz"}, report("6", "10"), "", 0},
+                    E2eCase{{"--", "-s1", "zz"}, report("6", "10"), "", 0},
+                    E2eCase{{"", "-s1", "zz"}, report("6", "10"), "", 0},
+                    E2eCase{{"\xe2\x80\x94s1", "zz"}, report("6", "10"), "", 0}));
+
+INSTANTIATE_TEST_SUITE_P(Help, Command,
+                         testing::Values(E2eCase{{"-h"}, "", help(), 2},
+                                         E2eCase{{"-help"}, "", help(), 2},
+                                         E2eCase{{"--h"}, "", help(), 2},
+                                         E2eCase{{"--help"}, "", help(), 2},
+                                         E2eCase{{"-h=1"}, "", help(), 2},
+                                         E2eCase{{"-s1", "1", "-help", "-x"}, "", help(), 2}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Diagnostics, Command,
+    testing::Values(
+        E2eCase{{"---s1"}, "", usage_error("bad flag syntax: ---s1"), 2},
+        E2eCase{{"-=3"}, "", usage_error("bad flag syntax: -=3"), 2},
+        E2eCase{{"-S1", "4"}, "", usage_error("flag provided but not defined: -S1"), 2},
+        E2eCase{{"-x=1"}, "", usage_error("flag provided but not defined: -x"), 2},
+        E2eCase{{"-5"}, "", usage_error("flag provided but not defined: -5"), 2},
+        E2eCase{{"-s2"}, "", usage_error("flag needs an argument: -s2"), 2},
+        E2eCase{{"--s1", "1", "-s2"}, "", usage_error("flag needs an argument: -s2"), 2},
+        E2eCase{{"-s1", "-s2"}, "", bad_value("\"-s2\"", "s1", "invalid syntax"), 2},
+        E2eCase{{"-s1="}, "", bad_value("\"\"", "s1", "invalid syntax"), 2},
+        E2eCase{{"-s1", "08"}, "", bad_value("\"08\"", "s1", "invalid syntax"), 2},
+        E2eCase{{"-s1", "0x"}, "", bad_value("\"0x\"", "s1", "invalid syntax"), 2},
+        E2eCase{{"-s1", "1e3"}, "", bad_value("\"1e3\"", "s1", "invalid syntax"), 2},
+        E2eCase{{"-s1", "1_000"}, "", bad_value("\"1_000\"", "s1", "invalid syntax"), 2},
+        E2eCase{{"-s1", "-"}, "", bad_value("\"-\"", "s1", "invalid syntax"), 2},
+        E2eCase{{"-s1", "+-5"}, "", bad_value("\"+-5\"", "s1", "invalid syntax"), 2},
+        E2eCase{{"-s2", "9223372036854775808"},
+                "",
+                bad_value("\"9223372036854775808\"", "s2", "value out of range"),
+                2},
+        E2eCase{{"-s1", "99999999999999999999a"},
+                "",
+                bad_value("\"99999999999999999999a\"", "s1", "value out of range"),
+                2},
+        E2eCase{{"-s1", "0x8000000000000000"},
+                "",
+                bad_value("\"0x8000000000000000\"", "s1", "value out of range"),
+                2},
+        E2eCase{{"-s1", "\xc3\xa4"}, "", bad_value("\"\xc3\xa4\"", "s1", "invalid syntax"), 2},
+        E2eCase{{"-s1", "\xe6\x97\xa5\xe6\x9c\xac"},
+                "",
+                bad_value("\"\xe6\x97\xa5\xe6\x9c\xac\"", "s1", "invalid syntax"),
+                2},
+        E2eCase{{"-s1", "a\"b\\c\x7f"},
+                "",
+                bad_value(R"("a\"b\\c\u007f")", "s1", "invalid syntax"),
+                2}));
+
+#ifndef _WIN32
+// Bytes that are not UTF-8 reach the command only on systems with byte arguments.
+INSTANTIATE_TEST_SUITE_P(
+    RawBytes, Command,
+    testing::Values(
+        E2eCase{{"-s1", "\xff\x80\xc3\t\n"},
+                "",
+                bad_value(R"("\xff\x80\xc3\t\n")", "s1", "invalid syntax"),
+                2},
+        E2eCase{{"-s1\xff", "1"}, "", usage_error("flag provided but not defined: -s1\xff"), 2},
+        E2eCase{{"---\xfe"}, "", usage_error("bad flag syntax: ---\xfe"), 2}));
+#endif
+
+TEST(InvocationName, HeaderShowsItAsGiven) {
+  for (const std::string name :
+       {"rectangle", "./build/rectangle", "/usr/bin/x y", "\xc3\xa4", ""}) {
+    const RunResult result = run_program(g_program, {name, "-h"});
+    EXPECT_EQ(result.err, help(name));
+    EXPECT_EQ(result.exit_status, 2);
+  }
+}
+
+#ifndef _WIN32
+TEST(InvocationName, NoArgumentsAtAllStillReports) {
+  const RunResult result = run_program(g_program, {});
+  EXPECT_EQ(result.out, report("6", "10"));
+  EXPECT_EQ(result.exit_status, 0);
+}
+
+struct WriteFailureCase {
+  StdoutTarget target;
+  std::string err;
+};
+
+class WriteFailure : public testing::TestWithParam<WriteFailureCase> {};
+
+TEST_P(WriteFailure, ReportedOnErrorStreamWithStatusOne) {
+  const RunResult result = run_program(g_program, with_name({"-s1", "4"}), GetParam().target);
+  EXPECT_EQ(result.err, GetParam().err);
+  EXPECT_EQ(result.exit_status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stdout, WriteFailure,
+                         testing::Values(WriteFailureCase{StdoutTarget::full_device,
+                                                          "write error: No space left on device\n"},
+                                         WriteFailureCase{StdoutTarget::closed,
+                                                          "write error: Bad file descriptor\n"}));
+
+TEST(WriteFailure, BrokenPipeEndsSilentlyBySignal) {
+  const RunResult result = run_program(g_program, with_name({}), StdoutTarget::broken_pipe);
+  EXPECT_EQ(result.signal, SIGPIPE);
+  EXPECT_EQ(result.err, "");
+}
+
+TEST(WriteFailure, HelpOnFailingStreamsKeepsStatusTwo) {
+  const RunResult result = run_program(g_program, with_name({"-h"}), StdoutTarget::closed);
+  EXPECT_EQ(result.exit_status, 2);
+  const RunResult full = run_program(g_program, with_name({"-x"}), StdoutTarget::full_device);
+  EXPECT_EQ(full.exit_status, 2);
+  EXPECT_EQ(full.err, usage_error("flag provided but not defined: -x"));
+}
+#endif
+
+// Hostile command lines get their exact output, however large.
+TEST(Stress, HundredThousandArguments) {
+  std::vector<std::string> args;
+  for (int i = 0; i < 50'000; ++i) {
+    args.emplace_back(i % 2 == 0 ? "-s1" : "--s2");
+    args.push_back(std::to_string(i));
+  }
+  const RunResult result = run_program(g_program, with_name(args));
+  EXPECT_EQ(result.out, report("2499850002", "199994"));  // s1 49998, s2 49999
+  EXPECT_EQ(result.exit_status, 0);
+}
+
+TEST(Stress, LargeValueOfControlCharactersAndBadBytes) {
+  // The largest single argument Linux passes is 128 KiB including its NUL.
+  std::string value;
+  std::string quoted = "\"";
+  const char pattern[] = {'\x01', '\x80', '\n', '\x1b', '\xc3'};
+  for (std::size_t i = 0; i < 128 * 1024 - 1; ++i) value += pattern[i % sizeof pattern];
+  for (const char c : value) {
+    quoted += c == '\x01'   ? "\\x01"
+              : c == '\x80' ? "\\x80"
+              : c == '\n'   ? "\\n"
+              : c == '\x1b' ? "\\x1b"
+                            : "\\xc3";
+  }
+  quoted += '"';
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows arguments are UTF-16, not bytes";
+#endif
+  const RunResult result = run_program(g_program, with_name({"-s2", value}));
+  EXPECT_EQ(result.err, bad_value(quoted, "s2", "invalid syntax"));
+  EXPECT_EQ(result.exit_status, 2);
+}
+
+}  // namespace
+}  // namespace rectangle
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  if (argc > 1) rectangle::g_program = argv[1];
+  return RUN_ALL_TESTS();
+}

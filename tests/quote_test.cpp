@@ -1,0 +1,108 @@
+#include "cli/quote.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli/printable_ranges.hpp"
+
+namespace rectangle::cli {
+namespace {
+
+struct QuoteCase {
+  std::string text;
+  std::string quoted;
+};
+
+class Quote : public testing::TestWithParam<QuoteCase> {};
+
+TEST_P(Quote, EscapesAsDocumented) {
+  std::string out = "prefix:";
+  append_quoted(out, GetParam().text);
+  EXPECT_EQ(out, "prefix:" + GetParam().quoted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ascii, Quote,
+    testing::Values(QuoteCase{"", R"("")"}, QuoteCase{"abc 123 ~!", R"("abc 123 ~!")"},
+                    QuoteCase{"\"", R"("\"")"}, QuoteCase{"\\", R"("\\")"},
+                    QuoteCase{"\a\b\t\n\v\f\r", R"("\a\b\t\n\v\f\r")"},
+                    QuoteCase{std::string("\0", 1), R"("\x00")"},
+                    QuoteCase{"\x01\x06\x0e\x1b\x1f", R"("\x01\x06\x0e\x1b\x1f")"},
+                    QuoteCase{"\x7f", R"("\u007f")"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Latin1, Quote,
+    testing::Values(QuoteCase{"\xc2\x80", R"("\u0080")"}, QuoteCase{"\xc2\x9f", R"("\u009f")"},
+                    QuoteCase{"\xc2\xa0", R"("\u00a0")"}, QuoteCase{"\xc2\xa1", "\"\xc2\xa1\""},
+                    QuoteCase{"\xc2\xad", R"("\u00ad")"}, QuoteCase{"\xc3\xa4", "\"\xc3\xa4\""},
+                    QuoteCase{"\xc3\xbf", "\"\xc3\xbf\""}));
+
+INSTANTIATE_TEST_SUITE_P(
+    AboveLatin1, Quote,
+    testing::Values(QuoteCase{"\xe6\x97\xa5\xe6\x9c\xac", "\"\xe6\x97\xa5\xe6\x9c\xac\""},  // 日本
+                    QuoteCase{"\xe2\x82\xac", "\"\xe2\x82\xac\""},          // euro sign, Sc
+                    QuoteCase{"\xcc\x81", "\"\xcc\x81\""},                  // combining acute, Mn
+                    QuoteCase{"\xe2\x80\x8b", R"("\u200b")"},               // zero width space, Cf
+                    QuoteCase{"\xe3\x80\x80", R"("\u3000")"},               // ideographic space, Zs
+                    QuoteCase{"\xe2\x80\xa8", R"("\u2028")"},               // line separator, Zl
+                    QuoteCase{"\xee\x80\x80", R"("\ue000")"},               // private use
+                    QuoteCase{"\xcd\xb8", R"("\u0378")"},                   // unassigned
+                    QuoteCase{"\xef\xbf\xbd", "\"\xef\xbf\xbd\""},          // replacement char, So
+                    QuoteCase{"\xef\xbf\xbf", R"("\uffff")"},               // noncharacter
+                    QuoteCase{"\xf0\x9f\x98\x80", "\"\xf0\x9f\x98\x80\""},  // emoji, So
+                    QuoteCase{"\xf0\x9d\x90\x80", "\"\xf0\x9d\x90\x80\""},  // math bold A, Lu
+                    QuoteCase{"\xf3\xa0\x80\x81", R"("\U000e0001")"},       // language tag, Cf
+                    QuoteCase{"\xf4\x8f\xbf\xbf", R"("\U0010ffff")"},
+                    QuoteCase{"\xf0\x90\x80\x80", "\"\xf0\x90\x80\x80\""}));  // Linear B, Lo
+
+// Each byte that does not begin a valid sequence is escaped alone, and
+// decoding resumes at the next byte.
+INSTANTIATE_TEST_SUITE_P(
+    InvalidUtf8, Quote,
+    testing::Values(QuoteCase{"\x80", R"("\x80")"}, QuoteCase{"\xbf", R"("\xbf")"},
+                    QuoteCase{"\xc0\x80", R"("\xc0\x80")"}, QuoteCase{"\xc1\xbf", R"("\xc1\xbf")"},
+                    QuoteCase{"\xe0\x80\x80", R"("\xe0\x80\x80")"},
+                    QuoteCase{"\xe0\x9f\xbf", R"("\xe0\x9f\xbf")"},
+                    QuoteCase{"\xed\xa0\x80", R"("\xed\xa0\x80")"},
+                    QuoteCase{"\xed\xbf\xbf", R"("\xed\xbf\xbf")"},
+                    QuoteCase{"\xf0\x80\x80\x80", R"("\xf0\x80\x80\x80")"},
+                    QuoteCase{"\xf4\x90\x80\x80", R"("\xf4\x90\x80\x80")"},
+                    QuoteCase{"\xf5\x80\x80\x80", R"("\xf5\x80\x80\x80")"},
+                    QuoteCase{"\xff\xfe", R"("\xff\xfe")"}, QuoteCase{"\xc3", R"("\xc3")"},
+                    QuoteCase{"\xe6\x97", R"("\xe6\x97")"},
+                    QuoteCase{"\xf0\x9f\x98", R"("\xf0\x9f\x98")"},
+                    QuoteCase{"\xc3"
+                              "a",
+                              R"("\xc3a")"},
+                    QuoteCase{"\xe6\x97"
+                              "\xc3\xa4",
+                              "\"\\xe6\\x97\xc3\xa4\""},
+                    QuoteCase{"a\xf0\x9f\x98"
+                              "\x80\x80",
+                              "\"a\xf0\x9f\x98\x80\\x80\""}));
+
+TEST(PrintableTable, IsSortedDisjointAndAboveLatin1) {
+  ASSERT_GT(kPrintableRangeCount, 0U);
+  EXPECT_GT(kPrintableRanges[0].first, 0xFFU);
+  for (std::size_t i = 0; i < kPrintableRangeCount; ++i) {
+    EXPECT_LE(kPrintableRanges[i].first, kPrintableRanges[i].last);
+    if (i > 0) {
+      EXPECT_GT(kPrintableRanges[i].first, kPrintableRanges[i - 1].last + 1);
+    }
+  }
+  EXPECT_LE(kPrintableRanges[kPrintableRangeCount - 1].last, 0x10FFFFU);
+}
+
+TEST(PrintableTable, EdgesOfRangesAreExact) {
+  // CJK unified ideographs are given as a first/last pair in the database.
+  EXPECT_TRUE(is_printable(0x4E00));
+  EXPECT_TRUE(is_printable(0x9FFF));
+  EXPECT_TRUE(is_printable(0x100));
+  EXPECT_FALSE(is_printable(0xD7FF + 1));  // first surrogate
+  EXPECT_FALSE(is_printable(0x10FFFF));
+  EXPECT_FALSE(is_printable(0x110000));
+}
+
+}  // namespace
+}  // namespace rectangle::cli
