@@ -17,11 +17,4 @@ void OptionTable::define_int(std::int64_t* cell, std::string_view name, std::int
   *cell = default_value;
 }
 
-const IntOption* OptionTable::find(std::string_view name) const noexcept {
-  for (const IntOption& option : *this) {
-    if (option.name == name) return &option;
-  }
-  return nullptr;
-}
-
 }  // namespace rectangle::cli

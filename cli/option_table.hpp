@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -33,8 +34,19 @@ class OptionTable {
   void define_int(std::int64_t* cell, std::string_view name, std::int64_t default_value,
                   std::string_view help) noexcept;
 
-  // The option named exactly `name` (case-sensitive), or nullptr.
-  const IntOption* find(std::string_view name) const noexcept;
+  // The option named exactly `name` (case-sensitive), or nullptr. Inline:
+  // the parse calls it for every option on the command line, and names are
+  // a few bytes long, so comparing in place beats a call to memcmp.
+  const IntOption* find(std::string_view name) const noexcept {
+    for (const IntOption& option : *this) {
+      if (option.name.size() == name.size() &&
+          std::equal(name.begin(), name.end(), option.name.begin(),
+                     [](char a, char b) { return a == b; })) {
+        return &option;
+      }
+    }
+    return nullptr;
+  }
 
   const IntOption* begin() const noexcept { return options_.data(); }
   const IntOption* end() const noexcept { return options_.data() + size_; }

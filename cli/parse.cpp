@@ -17,27 +17,29 @@ ParseOutcome bad(std::string diagnostic) {
 ParseOutcome parse(const OptionTable& table, std::span<const char* const> args) {
   std::size_t next = 0;
   while (next < args.size()) {
-    const std::string_view argument = args[next];
-    if (argument.size() < 2 || argument[0] != '-') break;  // "", "-" or a non-option
-    if (argument == "--") break;                           // removed; the rest stays unread
+    // Arguments are NUL-terminated; scanning them in place spares a length
+    // count and a search for "=" on every option.
+    const char* const argument = args[next];
+    if (argument[0] != '-' || argument[1] == '\0') break;  // "", "-" or a non-option
+    const bool two_dashes = argument[1] == '-';
+    if (two_dashes && argument[2] == '\0') break;  // "--": removed; the rest stays unread
 
-    std::string_view name = argument.substr(argument[1] == '-' ? 2 : 1);
-    if (name[0] == '-' || name[0] == '=') return bad(bad_flag_syntax(argument));
+    const char* const name_begin = argument + (two_dashes ? 2 : 1);
+    if (*name_begin == '-' || *name_begin == '=') return bad(bad_flag_syntax(argument));
     ++next;
 
-    std::string_view value;
-    bool has_value = false;
-    if (const std::size_t equals = name.find('=', 1); equals != std::string_view::npos) {
-      value = name.substr(equals + 1);
-      name = name.substr(0, equals);
-      has_value = true;
-    }
+    // The first "=" after the name's first character ends the name.
+    const char* name_end = name_begin + 1;
+    while (*name_end != '\0' && *name_end != '=') ++name_end;
+    const std::string_view name(name_begin, static_cast<std::size_t>(name_end - name_begin));
+    const bool has_value = *name_end == '=';
 
     const IntOption* option = table.find(name);
     if (option == nullptr) {
       if (name == "help" || name == "h") return {ParseStatus::help_requested, {}};
       return bad(flag_not_defined(name));
     }
+    const char* value = name_end + 1;
     if (!has_value) {
       if (next == args.size()) return bad(flag_needs_argument(name));
       value = args[next++];

@@ -1,5 +1,6 @@
 #include "cli/parse_int64.hpp"
 
+#include <array>
 #include <string>
 
 #include "cli/quote.hpp"
@@ -7,42 +8,55 @@
 namespace rectangle::cli {
 namespace {
 
-// The value of c as a digit, or 99 when it is no digit in any base we read.
-unsigned digit_value(char c) noexcept {
-  if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
-  if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
-  if (c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
-  return 99;
-}
+constexpr unsigned kNotADigit = 99;
 
-}  // namespace
+// The value of each byte as a digit, or kNotADigit.
+constexpr auto kDigitValues = [] {
+  std::array<std::uint8_t, 256> values{};
+  values.fill(kNotADigit);
+  for (unsigned c = '0'; c <= '9'; ++c) values[c] = static_cast<std::uint8_t>(c - '0');
+  for (unsigned c = 'a'; c <= 'f'; ++c) values[c] = static_cast<std::uint8_t>(c - 'a' + 10);
+  for (unsigned c = 'A'; c <= 'F'; ++c) values[c] = static_cast<std::uint8_t>(c - 'A' + 10);
+  return values;
+}();
 
-IntResult parse_int64(std::string_view text) noexcept {
+// The conversion, over either a sized text or a NUL-terminated one: the
+// parse hands over arguments as they come, which spares a length count.
+template <typename Text>
+IntResult convert(Text text) noexcept {
   std::size_t i = 0;
   bool negative = false;
-  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+  if (!text.at_end(0) && (text[0] == '+' || text[0] == '-')) {
     negative = text[0] == '-';
     i = 1;
   }
 
   unsigned base = 10;
-  if (i < text.size() && text[i] == '0') {
-    if (i + 1 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+  if (!text.at_end(i) && text[i] == '0' && !text.at_end(i + 1)) {
+    // A lone "0" is read as a decimal zero.
+    if (text[i + 1] == 'x' || text[i + 1] == 'X') {
       base = 16;
       i += 2;
-    } else if (i + 1 < text.size()) {
+    } else {
       base = 8;
       i += 1;
     }
-    // A lone "0" is read as a decimal zero.
   }
-  if (i == text.size()) return {0, IntError::invalid_syntax};
+  if (text.at_end(i)) return {0, IntError::invalid_syntax};
 
+  // The first digits cannot overflow 64 bits whatever they are; past them,
+  // the magnitude overflows when it passes `limit` before a digit is added,
+  // or reaches it and the digit is larger than `last_digit`.
+  const std::size_t unchecked_end = i + (base == 16 ? 16 : base == 8 ? 21 : 19);
+  const std::uint64_t limit = UINT64_MAX / base;
+  const std::uint64_t last_digit = UINT64_MAX % base;
   std::uint64_t magnitude = 0;
-  for (; i < text.size(); ++i) {
-    const unsigned digit = digit_value(text[i]);
+  for (; !text.at_end(i); ++i) {
+    const unsigned digit = kDigitValues[static_cast<unsigned char>(text[i])];
     if (digit >= base) return {0, IntError::invalid_syntax};
-    if (magnitude > (UINT64_MAX - digit) / base) return {0, IntError::out_of_range};
+    if (i >= unchecked_end && (magnitude > limit || (magnitude == limit && digit > last_digit))) {
+      return {0, IntError::out_of_range};
+    }
     magnitude = magnitude * base + digit;
   }
 
@@ -55,6 +69,24 @@ IntResult parse_int64(std::string_view text) noexcept {
   if (magnitude > kMaxPositive) return {0, IntError::out_of_range};
   return {static_cast<std::int64_t>(magnitude), IntError::none};
 }
+
+struct SizedText {
+  std::string_view text;
+  bool at_end(std::size_t i) const noexcept { return i >= text.size(); }
+  char operator[](std::size_t i) const noexcept { return text[i]; }
+};
+
+struct TerminatedText {
+  const char* text;
+  bool at_end(std::size_t i) const noexcept { return text[i] == '\0'; }
+  char operator[](std::size_t i) const noexcept { return text[i]; }
+};
+
+}  // namespace
+
+IntResult parse_int64(std::string_view text) noexcept { return convert(SizedText{text}); }
+
+IntResult parse_int64(const char* text) noexcept { return convert(TerminatedText{text}); }
 
 void append_int_error(std::string& out, std::string_view text, IntError error) {
   out += kIntConversionName;

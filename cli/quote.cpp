@@ -10,14 +10,42 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-// Appends a backslash, `letter` and `digits` lower-case hex digits of `value`.
-void append_escape(std::string& out, char letter, std::uint32_t value, int digits) {
-  out += '\\';
-  out += letter;
-  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
-    out += kHexDigits[(value >> shift) & 0xFU];
+// Collects the quoted form in a small buffer and hands it to the string in
+// chunks, so that each character costs a few stores, not a string append.
+class ChunkedAppender {
+ public:
+  explicit ChunkedAppender(std::string& out) : out_(out) {}
+  ~ChunkedAppender() { flush(); }
+  ChunkedAppender(const ChunkedAppender&) = delete;
+  ChunkedAppender& operator=(const ChunkedAppender&) = delete;
+
+  // Makes room for the longest piece one character can produce.
+  void reserve_piece() {
+    if (size_ > sizeof buffer_ - kLongestPiece) flush();
   }
-}
+  void put(char c) { buffer_[size_++] = c; }
+  void put(std::string_view bytes) {
+    for (const char c : bytes) put(c);
+  }
+  // A backslash, `letter` and `digits` lower-case hex digits of `value`.
+  void put_escape(char letter, std::uint32_t value, int digits) {
+    put('\\');
+    put(letter);
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
+      put(kHexDigits[(value >> shift) & 0xFU]);
+    }
+  }
+
+ private:
+  static constexpr std::size_t kLongestPiece = 10;  // \UXXXXXXXX
+  void flush() {
+    out_.append(buffer_, size_);
+    size_ = 0;
+  }
+  std::string& out_;
+  char buffer_[512];
+  std::size_t size_ = 0;
+};
 
 struct Decoded {
   char32_t code_point;
@@ -78,34 +106,42 @@ bool is_printable(char32_t c) noexcept {
 
 void append_quoted(std::string& out, std::string_view text) {
   out.reserve(out.size() + text.size() + 2);
-  out += '"';
+  ChunkedAppender quoted(out);
+  quoted.put('"');
   std::size_t i = 0;
   while (i < text.size()) {
+    quoted.reserve_piece();
+    const unsigned byte = byte_at(text, i);
+    if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') {
+      quoted.put(static_cast<char>(byte));  // the common case: printable ASCII
+      ++i;
+      continue;
+    }
     const Decoded d = decode_utf8(text, i);
     if (d.length == 0) {
-      append_escape(out, 'x', byte_at(text, i), 2);
+      quoted.put_escape('x', byte, 2);
       ++i;
       continue;
     }
     const char32_t c = d.code_point;
     if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
+      quoted.put('\\');
+      quoted.put(static_cast<char>(c));
     } else if (is_printable(c)) {
-      out.append(text, i, d.length);
+      quoted.put(text.substr(i, d.length));
     } else if (c >= 0x07 && c <= 0x0D) {
-      out += '\\';
-      out += "abtnvfr"[c - 0x07];
+      quoted.put('\\');
+      quoted.put("abtnvfr"[c - 0x07]);
     } else if (c < 0x20) {
-      append_escape(out, 'x', c, 2);
+      quoted.put_escape('x', c, 2);
     } else if (c < 0x10000) {
-      append_escape(out, 'u', c, 4);
+      quoted.put_escape('u', c, 4);
     } else {
-      append_escape(out, 'U', c, 8);
+      quoted.put_escape('U', c, 8);
     }
     i += d.length;
   }
-  out += '"';
+  quoted.put('"');
 }
 
 }  // namespace rectangle::cli
