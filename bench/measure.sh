@@ -56,7 +56,8 @@ if command -v hyperfine >/dev/null; then
   hyperfine -N --warmup 50 --runs 2000 \
     "$program -s1 4 -s2 5" "$work/baseline -s1 4 -s2 5" --export-json "$work/time.json" \
     >/dev/null
-  awk -F: '/"mean"/ { gsub(/[ ,]/, "", $2); means[n++] = $2 }
-           END { printf "rectangle: %.1f us; C baseline: %.1f us; ratio %.3f\n",
-                 means[0] * 1e6, means[1] * 1e6, means[0] / means[1] }' "$work/time.json"
+  # The median resists the outliers that a shared machine produces.
+  awk -F: '/"median"/ { gsub(/[ ,]/, "", $2); medians[n++] = $2 }
+           END { printf "median: rectangle %.1f us; C baseline %.1f us; ratio %.3f\n",
+                 medians[0] * 1e6, medians[1] * 1e6, medians[0] / medians[1] }' "$work/time.json"
 fi
