@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "cli/printable_ranges.hpp"
+#include "cli/utf8.hpp"
 
 namespace rectangle::cli {
 namespace {
@@ -47,51 +48,8 @@ class ChunkedAppender {
   std::size_t size_ = 0;
 };
 
-struct Decoded {
-  char32_t code_point;
-  std::size_t length;  // 0 when the bytes do not begin a valid sequence
-};
-
 unsigned byte_at(std::string_view text, std::size_t i) noexcept {
   return static_cast<unsigned char>(text[i]);
-}
-
-// Decodes one UTF-8 sequence at `i`, rejecting overlong forms, surrogates,
-// values above U+10FFFF and sequences cut short.
-Decoded decode_utf8(std::string_view text, std::size_t i) noexcept {
-  const unsigned lead = byte_at(text, i);
-  if (lead < 0x80) return {lead, 1};
-
-  std::size_t length = 0;
-  unsigned low = 0x80;  // the allowed range of the second byte
-  unsigned high = 0xBF;
-  char32_t code_point = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code_point = lead & 0x1FU;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code_point = lead & 0x0FU;
-    if (lead == 0xE0) low = 0xA0;   // overlong
-    if (lead == 0xED) high = 0x9F;  // surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code_point = lead & 0x07U;
-    if (lead == 0xF0) low = 0x90;   // overlong
-    if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
-  } else {
-    return {0, 0};
-  }
-  if (text.size() - i < length) return {0, 0};
-
-  for (std::size_t k = 1; k < length; ++k) {
-    const unsigned byte = byte_at(text, i + k);
-    const unsigned min = k == 1 ? low : 0x80U;
-    const unsigned max = k == 1 ? high : 0xBFU;
-    if (byte < min || byte > max) return {0, 0};
-    code_point = (code_point << 6) | (byte & 0x3FU);
-  }
-  return {code_point, length};
 }
 
 }  // namespace
@@ -117,7 +75,7 @@ void append_quoted(std::string& out, std::string_view text) {
       ++i;
       continue;
     }
-    const Decoded d = decode_utf8(text, i);
+    const Utf8Sequence d = decode_utf8(text, i);
     if (d.length == 0) {
       quoted.put_escape('x', byte, 2);
       ++i;

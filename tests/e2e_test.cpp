@@ -161,50 +161,68 @@ TEST(InvocationName, NoArgumentsAtAllStillReports) {
   EXPECT_EQ(result.out, report("6", "10"));
   EXPECT_EQ(result.exit_status, 0);
 }
+#endif
 
-struct WriteFailureCase {
-  StdoutTarget target;
-  std::string err;
-};
+class WriteFailure : public testing::TestWithParam<StdoutTarget> {};
 
-class WriteFailure : public testing::TestWithParam<WriteFailureCase> {};
-
+// The line names the system's own description of the failure.
 TEST_P(WriteFailure, ReportedOnErrorStreamWithStatusOne) {
-  const RunResult result = run_program(g_program, with_name({"-s1", "4"}), GetParam().target);
-  EXPECT_EQ(result.err, GetParam().err);
+  const RunResult result = run_program(g_program, with_name({"-s1", "4"}), GetParam());
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "write error: " + testing_support::write_failure_text(GetParam()) + "\n");
   EXPECT_EQ(result.exit_status, 1);
 }
 
+#ifdef _WIN32
+// Windows has no SIGPIPE: a reader that has gone is a write error too.
 INSTANTIATE_TEST_SUITE_P(Stdout, WriteFailure,
-                         testing::Values(WriteFailureCase{StdoutTarget::full_device,
-                                                          "write error: No space left on device\n"},
-                                         WriteFailureCase{StdoutTarget::closed,
-                                                          "write error: Bad file descriptor\n"}));
+                         testing::Values(StdoutTarget::closed, StdoutTarget::broken_pipe));
+#else
+INSTANTIATE_TEST_SUITE_P(Stdout, WriteFailure,
+                         testing::Values(StdoutTarget::full_device, StdoutTarget::closed));
 
 TEST(WriteFailure, BrokenPipeEndsSilentlyBySignal) {
   const RunResult result = run_program(g_program, with_name({}), StdoutTarget::broken_pipe);
   EXPECT_EQ(result.signal, SIGPIPE);
   EXPECT_EQ(result.err, "");
 }
+#endif
 
 TEST(WriteFailure, HelpOnFailingStreamsKeepsStatusTwo) {
   const RunResult result = run_program(g_program, with_name({"-h"}), StdoutTarget::closed);
   EXPECT_EQ(result.exit_status, 2);
-  const RunResult full = run_program(g_program, with_name({"-x"}), StdoutTarget::full_device);
-  EXPECT_EQ(full.exit_status, 2);
-  EXPECT_EQ(full.err, usage_error("flag provided but not defined: -x"));
+  EXPECT_EQ(result.err, help());
+  const RunResult piped = run_program(g_program, with_name({"-x"}), StdoutTarget::broken_pipe);
+  EXPECT_EQ(piped.exit_status, 2);
+  EXPECT_EQ(piped.err, usage_error("flag provided but not defined: -x"));
+}
+
+#ifdef _WIN32
+TEST(WindowsArguments, UnpairedSurrogateBecomesReplacementCharacter) {
+  // ED A0 80 is how the test spells a lone U+D800 in its command line.
+  const RunResult result = run_program(g_program, with_name({"-s1", "\xed\xa0\x80x"}));
+  EXPECT_EQ(result.err, bad_value("\"\xef\xbf\xbdx\"", "s1", "invalid syntax"));
+  EXPECT_EQ(result.exit_status, 2);
 }
 #endif
 
 // Hostile command lines get their exact output, however large.
-TEST(Stress, HundredThousandArguments) {
+TEST(Stress, ManyArguments) {
+#ifdef _WIN32
+  // A Windows command line holds at most 32,767 characters.
+  constexpr int kPairs = 3'000;  // 6,000 arguments
+#else
+  constexpr int kPairs = 50'000;  // 100,000 arguments
+#endif
   std::vector<std::string> args;
-  for (int i = 0; i < 50'000; ++i) {
+  for (int i = 0; i < kPairs; ++i) {
     args.emplace_back(i % 2 == 0 ? "-s1" : "--s2");
     args.push_back(std::to_string(i));
   }
   const RunResult result = run_program(g_program, with_name(args));
-  EXPECT_EQ(result.out, report("2499850002", "199994"));  // s1 49998, s2 49999
+  const long long s1 = kPairs - 2;  // the last even i
+  const long long s2 = kPairs - 1;
+  EXPECT_EQ(result.out, report(std::to_string(s1 * s2), std::to_string(2 * (s1 + s2))));
   EXPECT_EQ(result.exit_status, 0);
 }
 

@@ -27,7 +27,7 @@ struct RunResult {
 RunResult run_program(const std::string& program, const std::vector<std::string>& argv,
                       StdoutTarget target = StdoutTarget::file);
 
-// Whether this system can give the child `target`.
-bool supports(StdoutTarget target);
+// The system's description of the error that writing to `target` meets.
+std::string write_failure_text(StdoutTarget target);
 
 }  // namespace rectangle::testing_support

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 #include "process.hpp"
@@ -40,7 +41,19 @@ std::string read_all(int fd) {
 
 }  // namespace
 
-bool supports(StdoutTarget) { return true; }
+std::string write_failure_text(StdoutTarget target) {
+  switch (target) {
+    case StdoutTarget::full_device:
+      return std::strerror(ENOSPC);
+    case StdoutTarget::closed:
+      return std::strerror(EBADF);
+    case StdoutTarget::broken_pipe:
+      return std::strerror(EPIPE);
+    case StdoutTarget::file:
+      break;
+  }
+  return {};
+}
 
 RunResult run_program(const std::string& program, const std::vector<std::string>& argv,
                       StdoutTarget target) {

@@ -1,0 +1,61 @@
+#include "cli/utf8.hpp"
+
+namespace rectangle::cli {
+
+Utf8Sequence decode_utf8(std::string_view text, std::size_t i) noexcept {
+  const auto byte_at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned lead = byte_at(i);
+  if (lead < 0x80) return {lead, 1};
+
+  std::size_t length = 0;
+  unsigned low = 0x80;  // the allowed range of the second byte
+  unsigned high = 0xBF;
+  char32_t code_point = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code_point = lead & 0x1FU;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code_point = lead & 0x0FU;
+    if (lead == 0xE0) low = 0xA0;   // overlong
+    if (lead == 0xED) high = 0x9F;  // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code_point = lead & 0x07U;
+    if (lead == 0xF0) low = 0x90;   // overlong
+    if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
+  } else {
+    return {0, 0};
+  }
+  if (text.size() - i < length) return {0, 0};
+
+  for (std::size_t k = 1; k < length; ++k) {
+    const unsigned byte = byte_at(i + k);
+    const unsigned min = k == 1 ? low : 0x80U;
+    const unsigned max = k == 1 ? high : 0xBFU;
+    if (byte < min || byte > max) return {0, 0};
+    code_point = (code_point << 6) | (byte & 0x3FU);
+  }
+  return {code_point, length};
+}
+
+void append_utf8(std::string& out, char32_t code_point) {
+  const auto put = [&](char32_t bits) { out += static_cast<char>(bits); };
+  if (code_point < 0x80) {
+    put(code_point);
+  } else if (code_point < 0x800) {
+    put(0xC0 | (code_point >> 6));
+    put(0x80 | (code_point & 0x3F));
+  } else if (code_point < 0x10000) {
+    put(0xE0 | (code_point >> 12));
+    put(0x80 | ((code_point >> 6) & 0x3F));
+    put(0x80 | (code_point & 0x3F));
+  } else {
+    put(0xF0 | (code_point >> 18));
+    put(0x80 | ((code_point >> 12) & 0x3F));
+    put(0x80 | ((code_point >> 6) & 0x3F));
+    put(0x80 | (code_point & 0x3F));
+  }
+}
+
+}  // namespace rectangle::cli
