@@ -1,0 +1,193 @@
+// Turns arbitrary bytes into an argument vector (split at NUL bytes, the
+// first word being the invocation name) and checks what must hold for every
+// command line: the parse, the integer conversion and the quoted form.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/rectangle_main.hpp"
+#include "cli/decimal.hpp"
+#include "cli/help.hpp"
+#include "cli/parse.hpp"
+#include "cli/parse_int64.hpp"
+#include "cli/quote.hpp"
+#include "cli/utf8.hpp"
+
+namespace {
+
+using namespace rectangle;
+
+[[noreturn]] void fail(const char* what, std::string_view detail = {}) {
+  std::fprintf(stderr, "invariant broken: %s [%.*s]\n", what, static_cast<int>(detail.size()),
+               detail.data());
+  std::abort();
+}
+
+void check(bool holds, const char* what, std::string_view detail = {}) {
+  if (!holds) fail(what, detail);
+}
+
+class Capture final : public OutputStream {
+ public:
+  std::string text;
+  bool write_line(std::string_view bytes) override {
+    text += bytes;
+    return true;
+  }
+  void write_text(std::string_view bytes) override { text += bytes; }
+  std::string last_error() const override { return {}; }
+};
+
+unsigned hex_value(char c) {
+  if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
+  if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
+  fail("escape digit is not lower-case hex");
+}
+
+// Reads the quoted form back into the bytes it stands for.
+std::string unquote(std::string_view quoted) {
+  check(quoted.size() >= 2 && quoted.front() == '"' && quoted.back() == '"', "not in quotes",
+        quoted);
+  std::string bytes;
+  const std::string_view body = quoted.substr(1, quoted.size() - 2);
+  for (std::size_t i = 0; i < body.size();) {
+    if (body[i] == '"') fail("unescaped quote", quoted);
+    if (body[i] != '\\') {
+      bytes += body[i++];
+      continue;
+    }
+    check(i + 1 < body.size(), "lone backslash", quoted);
+    const char kind = body[i + 1];
+    const std::string_view simple = "abtnvfr";
+    if (const std::size_t k = simple.find(kind); k != std::string_view::npos) {
+      bytes += static_cast<char>(0x07 + k);
+      i += 2;
+    } else if (kind == '\\' || kind == '"') {
+      bytes += kind;
+      i += 2;
+    } else {
+      const std::size_t digits = kind == 'x' ? 2 : kind == 'u' ? 4 : kind == 'U' ? 8 : 0;
+      check(digits != 0 && i + 2 + digits <= body.size(), "unknown escape", quoted);
+      char32_t value = 0;
+      for (std::size_t d = 0; d < digits; ++d) value = value * 16 + hex_value(body[i + 2 + d]);
+      if (kind == 'x') {
+        bytes += static_cast<char>(value);
+      } else {
+        check(value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF), "escape is no character",
+              quoted);
+        check(!cli::is_printable(value), "printable character escaped", quoted);
+        cli::append_utf8(bytes, value);
+      }
+      i += 2 + digits;
+    }
+  }
+  return bytes;
+}
+
+void check_quoted(std::string_view text) {
+  std::string quoted;
+  cli::append_quoted(quoted, text);
+  for (std::size_t i = 0; i < quoted.size();) {
+    const cli::Utf8Sequence sequence = cli::decode_utf8(quoted, i);
+    check(sequence.length != 0, "quoted form is not UTF-8", quoted);
+    const char32_t c = sequence.code_point;
+    check(c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0), "raw control character", quoted);
+    i += sequence.length;
+  }
+  check(unquote(quoted) == text, "quoted form does not read back", quoted);
+}
+
+void check_integer(std::string_view text) {
+  const cli::IntResult result = cli::parse_int64(text);
+  if (text.find('\0') == std::string_view::npos) {
+    const cli::IntResult terminated = cli::parse_int64(std::string(text).c_str());
+    check(terminated.error == result.error && terminated.value == result.value,
+          "conversion depends on the form of the text", text);
+  }
+  if (result.error != cli::IntError::none) return;
+  char decimal[cli::kMaxDecimalSize];
+  const std::size_t size = cli::format_decimal(decimal, result.value);
+  const cli::IntResult again = cli::parse_int64(std::string_view(decimal, size));
+  check(again.error == cli::IntError::none && again.value == result.value,
+        "accepted integer does not print back", text);
+}
+
+constexpr std::string_view kPrefixes[] = {
+    "bad flag syntax: ", "flag provided but not defined: -", "flag needs an argument: -",
+    "invalid value \""};
+
+void check_command(const std::vector<std::string>& words) {
+  std::vector<const char*> argv;
+  for (const std::string& word : words) argv.push_back(word.c_str());
+  const std::span<const char* const> args = std::span(argv).subspan(argv.empty() ? 0 : 1);
+
+  std::int64_t s1 = 0;
+  std::int64_t s2 = 0;
+  cli::OptionTable table;
+  table.define_int(&s2, "s2", 2, "s on sivu");
+  table.define_int(&s1, "s1", 3, "s on sivu");
+  const cli::ParseOutcome outcome = cli::parse(table, args);
+  const bool bad = outcome.status == cli::ParseStatus::bad_command_line;
+  check(outcome.status == cli::ParseStatus::values_set ||
+            outcome.status == cli::ParseStatus::help_requested || bad,
+        "no single outcome");
+  check(bad == !outcome.diagnostic.empty(), "diagnostic without error, or error without one");
+
+  if (bad) {
+    bool known = false;
+    for (const std::string_view prefix : kPrefixes) {
+      known = known || outcome.diagnostic.starts_with(prefix);
+    }
+    check(known, "unknown diagnostic", outcome.diagnostic);
+    // The diagnostic is one line, unless the user's own text brought a line
+    // break into a message that shows it unchanged.
+    bool user_line_break = false;
+    for (const std::string& word : words) {
+      user_line_break = user_line_break || word.find('\n') != std::string::npos;
+    }
+    if (!user_line_break || outcome.diagnostic.starts_with("invalid value")) {
+      check(outcome.diagnostic.find('\n') == std::string::npos, "diagnostic is not one line",
+            outcome.diagnostic);
+    }
+  }
+
+  Capture out;
+  Capture err;
+  const int status = rectangle_main(argv, out, err);
+  std::string help;
+  cli::append_help(help, argv.empty() ? "" : argv[0], table);
+  if (outcome.status == cli::ParseStatus::values_set) {
+    check(status == kExitReport && err.text.empty(), "report run failed");
+    check(out.text.starts_with("pinta-ala ") && out.text.ends_with("\n"), "report malformed",
+          out.text);
+  } else {
+    check(status == kExitUsage && out.text.empty(), "usage run wrote a report", out.text);
+    const std::string expected = bad ? outcome.diagnostic + "\n" + help : help;
+    check(err.text == expected, "stderr is not diagnostic and help", err.text);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string> words;
+  for (std::size_t begin = 0; begin <= bytes.size();) {
+    std::size_t end = bytes.find('\0', begin);
+    if (end == std::string_view::npos) end = bytes.size();
+    words.emplace_back(bytes.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  check_command(words);
+  for (const std::string& word : words) {
+    check_quoted(word);
+    check_integer(word);
+  }
+  check_quoted(bytes);
+  check_integer(bytes);
+  return 0;
+}
