@@ -35,16 +35,12 @@ std::size_t format_decimal(char* out, Int128 value) noexcept {
   if (magnitude <= UINT64_MAX) {
     begin = write_digits(end, static_cast<std::uint64_t>(magnitude), 1);
   } else {
-    // Two 64-bit halves in base 10^19 keep the 128-bit division to one.
+    // A magnitude of at most 2^127 is below 10^19 * 2^64, so one 128-bit
+    // division leaves two parts that fit in 64 bits.
     const auto low = static_cast<std::uint64_t>(magnitude % kTenPow19);
-    const UInt128 rest = magnitude / kTenPow19;
+    const auto high = static_cast<std::uint64_t>(magnitude / kTenPow19);
     begin = write_digits(end, low, 19);
-    if (rest > UINT64_MAX) {
-      begin = write_digits(begin, static_cast<std::uint64_t>(rest % kTenPow19), 19);
-      begin = write_digits(begin, static_cast<std::uint64_t>(rest / kTenPow19), 1);
-    } else {
-      begin = write_digits(begin, static_cast<std::uint64_t>(rest), 1);
-    }
+    begin = write_digits(begin, high, 1);
   }
   if (negative) *--begin = '-';
   const auto size = static_cast<std::size_t>(end - begin);

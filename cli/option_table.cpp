@@ -8,7 +8,7 @@ namespace rectangle::cli {
 
 void OptionTable::define_int(std::int64_t* cell, std::string_view name, std::int64_t default_value,
                              std::string_view help) noexcept {
-  assert(size_ < kCapacity && find(name) == nullptr);
+  assert(size_ < kCapacity && find(name) == nullptr);  // GCOVR_EXCL_BR_LINE: a broken promise
   IntOption& option = options_[size_++];
   option.name = name;
   option.help = help;

@@ -57,9 +57,10 @@ unsigned byte_at(std::string_view text, std::size_t i) noexcept {
 bool is_printable(char32_t c) noexcept {
   if (c <= 0xFF) return (c >= 0x20 && c <= 0x7E) || (c >= 0xA1 && c != 0xAD);
   const CodePointRange* end = kPrintableRanges + kPrintableRangeCount;
-  const CodePointRange* range = std::upper_bound(
-      kPrintableRanges, end, c, [](char32_t v, const CodePointRange& r) { return v < r.first; });
-  return range != kPrintableRanges && c <= (range - 1)->last;
+  // The first range that does not end before c holds c, if any does.
+  const CodePointRange* range = std::lower_bound(
+      kPrintableRanges, end, c, [](const CodePointRange& r, char32_t v) { return r.last < v; });
+  return range != end && c >= range->first;
 }
 
 void append_quoted(std::string& out, std::string_view text) {

@@ -94,6 +94,15 @@ TEST(PrintableTable, IsSortedDisjointAndAboveLatin1) {
   EXPECT_LE(kPrintableRanges[kPrintableRangeCount - 1].last, 0x10FFFFU);
 }
 
+TEST(Printable, Latin1FollowsFixedRules) {
+  for (const char32_t c : {0x20U, 0x41U, 0x7EU, 0xA1U, 0xACU, 0xAEU, 0xE4U, 0xFFU}) {
+    EXPECT_TRUE(is_printable(c)) << std::hex << static_cast<unsigned>(c);
+  }
+  for (const char32_t c : {0x00U, 0x1FU, 0x7FU, 0x80U, 0x9FU, 0xA0U, 0xADU}) {
+    EXPECT_FALSE(is_printable(c)) << std::hex << static_cast<unsigned>(c);
+  }
+}
+
 TEST(PrintableTable, EdgesOfRangesAreExact) {
   // CJK unified ideographs are given as a first/last pair in the database.
   EXPECT_TRUE(is_printable(0x4E00));

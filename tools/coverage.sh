@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds with coverage, runs every test, and prints line and branch coverage
+# of cli/ and app/. Exception paths that the compiler adds (a failed
+# allocation) are not counted as branches.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rm -rf build/coverage
+cmake --workflow --preset coverage >/dev/null
+gcovr --root . --object-directory build/coverage --filter 'cli/' --filter 'app/' \
+  --exclude 'cli/printable_ranges.cpp' \
+  --exclude-throw-branches --exclude-unreachable-branches --print-summary --txt - "$@"
