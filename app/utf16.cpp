@@ -19,7 +19,9 @@ std::string utf16_to_utf8(std::u16string_view text) {
     const char16_t unit = text[i];
     char32_t code_point = unit;
     if (is_high_surrogate(unit) && i + 1 < text.size() && is_low_surrogate(text[i + 1])) {
-      code_point = 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00);
+      const auto high_bits = static_cast<char32_t>(unit - 0xD800U);
+      const auto low_bits = static_cast<char32_t>(text[i + 1] - 0xDC00U);
+      code_point = 0x10000U + (high_bits << 10U) + low_bits;
       ++i;
     } else if (is_high_surrogate(unit) || is_low_surrogate(unit)) {
       code_point = kReplacement;

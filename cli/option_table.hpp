@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -39,11 +38,9 @@ class OptionTable {
   // a few bytes long, so comparing in place beats a call to memcmp.
   const IntOption* find(std::string_view name) const noexcept {
     for (const IntOption& option : *this) {
-      if (option.name.size() == name.size() &&
-          std::equal(name.begin(), name.end(), option.name.begin(),
-                     [](char a, char b) { return a == b; })) {
-        return &option;
-      }
+      bool same = option.name.size() == name.size();
+      for (std::size_t i = 0; same && i < name.size(); ++i) same = option.name[i] == name[i];
+      if (same) return &option;
     }
     return nullptr;
   }

@@ -44,7 +44,7 @@ class ChunkedAppender {
     size_ = 0;
   }
   std::string& out_;
-  char buffer_[512];
+  char buffer_[512]{};
   std::size_t size_ = 0;
 };
 

@@ -22,8 +22,8 @@ namespace {
 using namespace rectangle;
 
 [[noreturn]] void fail(const char* what, std::string_view detail = {}) {
-  std::fprintf(stderr, "invariant broken: %s [%.*s]\n", what, static_cast<int>(detail.size()),
-               detail.data());
+  (void)std::fprintf(stderr, "invariant broken: %s [%.*s]\n", what, static_cast<int>(detail.size()),
+                     detail.data());
   std::abort();
 }
 
@@ -116,12 +116,12 @@ void check_integer(std::string_view text) {
         "accepted integer does not print back", text);
 }
 
-constexpr std::string_view kPrefixes[] = {
-    "bad flag syntax: ", "flag provided but not defined: -", "flag needs an argument: -",
-    "invalid value \""};
+constexpr std::string_view kPrefixes[] = {"bad flag syntax: ", "flag provided but not defined: -",
+                                          "flag needs an argument: -", "invalid value \""};
 
 void check_command(const std::vector<std::string>& words) {
   std::vector<const char*> argv;
+  argv.reserve(words.size());
   for (const std::string& word : words) argv.push_back(word.c_str());
   const std::span<const char* const> args = std::span(argv).subspan(argv.empty() ? 0 : 1);
 
