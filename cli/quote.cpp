@@ -100,6 +100,7 @@ void append_quoted(std::string& out, std::string_view text) {
     }
     i += d.length;
   }
+  quoted.reserve_piece();
   quoted.put('"');
 }
 

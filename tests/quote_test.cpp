@@ -94,6 +94,23 @@ TEST(PrintableTable, IsSortedDisjointAndAboveLatin1) {
   EXPECT_LE(kPrintableRanges[kPrintableRangeCount - 1].last, 0x10FFFFU);
 }
 
+// Long texts are quoted in chunks; every length must come out whole,
+// whichever piece (up to the ten bytes of \UXXXXXXXX) ends at a chunk's edge.
+TEST(QuoteLong, EveryLengthAcrossChunkEdges) {
+  const std::string tag = "\xf3\xa0\x80\x81";  // U+E0001, quoted as \U000e0001
+  for (std::size_t prefix = 0; prefix < 10; ++prefix) {
+    std::string text(prefix, 'a');
+    std::string expected = '"' + text;
+    for (std::size_t n = 0; n < 120; ++n) {
+      std::string out;
+      append_quoted(out, text);
+      ASSERT_EQ(out, expected + '"') << prefix << " " << n;
+      text += tag;
+      expected += "\\U000e0001";
+    }
+  }
+}
+
 TEST(Printable, Latin1FollowsFixedRules) {
   for (const char32_t c : {0x20U, 0x41U, 0x7EU, 0xA1U, 0xACU, 0xAEU, 0xE4U, 0xFFU}) {
     EXPECT_TRUE(is_printable(c)) << std::hex << static_cast<unsigned>(c);
