@@ -63,7 +63,8 @@ same_lines "./usr/bin/rectangle
 dpkg-deb -x "$deb" "$work/deb"
 output=$("$work/deb/usr/bin/rectangle" -s1 4 -s2 5)
 [[ $output == "$expected" ]] || fail "rectangle from the deb printed: $output"
-zcat "$work/deb/usr/share/man/man1/rectangle.1.gz" | groff -ww -z -man || fail "man page warnings"
+warnings=$(zcat "$work/deb/usr/share/man/man1/rectangle.1.gz" | groff -ww -z -man 2>&1)
+[[ -z $warnings ]] || fail "man page warnings: $warnings"
 
 files=$(tar tzf "$tgz" | grep -v '/$')
 same_lines "$name/bin/rectangle
