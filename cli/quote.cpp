@@ -1,6 +1,7 @@
 #include "cli/quote.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 
 #include "cli/printable_ranges.hpp"
@@ -13,32 +14,34 @@ constexpr char kHexDigits[] = "0123456789abcdef";
 
 // Collects the quoted form in a small buffer and hands it to the string in
 // chunks, so that each character costs a few stores, not a string append.
+// Everything goes in as whole pieces of at most kLongestPiece bytes, and each
+// piece makes its own room.
 class ChunkedAppender {
  public:
+  static constexpr std::size_t kLongestPiece = 10;  // \UXXXXXXXX
+
   explicit ChunkedAppender(std::string& out) : out_(out) {}
   ~ChunkedAppender() { flush(); }
   ChunkedAppender(const ChunkedAppender&) = delete;
   ChunkedAppender& operator=(const ChunkedAppender&) = delete;
 
-  // Makes room for the longest piece one character can produce.
-  void reserve_piece() {
-    if (size_ > sizeof buffer_ - kLongestPiece) flush();
+  void put(std::string_view piece) {
+    assert(piece.size() <= kLongestPiece);
+    if (size_ + piece.size() > sizeof buffer_) flush();
+    for (const char c : piece) buffer_[size_++] = c;  // a few bytes: no call to memcpy
   }
-  void put(char c) { buffer_[size_++] = c; }
-  void put(std::string_view bytes) {
-    for (const char c : bytes) put(c);
-  }
+  void put(char c) { put(std::string_view(&c, 1)); }
   // A backslash, `letter` and `digits` lower-case hex digits of `value`.
   void put_escape(char letter, std::uint32_t value, int digits) {
-    put('\\');
-    put(letter);
+    char piece[kLongestPiece] = {'\\', letter};
+    std::size_t size = 2;
     for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
-      put(kHexDigits[(value >> shift) & 0xFU]);
+      piece[size++] = kHexDigits[(value >> shift) & 0xFU];
     }
+    put(std::string_view(piece, size));
   }
 
  private:
-  static constexpr std::size_t kLongestPiece = 10;  // \UXXXXXXXX
   void flush() {
     out_.append(buffer_, size_);
     size_ = 0;
@@ -69,7 +72,6 @@ void append_quoted(std::string& out, std::string_view text) {
   quoted.put('"');
   std::size_t i = 0;
   while (i < text.size()) {
-    quoted.reserve_piece();
     const unsigned byte = byte_at(text, i);
     if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') {
       quoted.put(static_cast<char>(byte));  // the common case: printable ASCII
@@ -84,13 +86,12 @@ void append_quoted(std::string& out, std::string_view text) {
     }
     const char32_t c = d.code_point;
     if (c == '"' || c == '\\') {
-      quoted.put('\\');
-      quoted.put(static_cast<char>(c));
+      quoted.put(c == '"' ? R"(\")" : R"(\\)");
     } else if (is_printable(c)) {
       quoted.put(text.substr(i, d.length));
     } else if (c >= 0x07 && c <= 0x0D) {
-      quoted.put('\\');
-      quoted.put("abtnvfr"[c - 0x07]);
+      const char piece[] = {'\\', "abtnvfr"[c - 0x07]};
+      quoted.put(std::string_view(piece, 2));
     } else if (c < 0x20) {
       quoted.put_escape('x', c, 2);
     } else if (c < 0x10000) {
@@ -100,7 +101,6 @@ void append_quoted(std::string& out, std::string_view text) {
     }
     i += d.length;
   }
-  quoted.reserve_piece();
   quoted.put('"');
 }
 
