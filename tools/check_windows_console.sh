@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs rectangle.exe under Wine on a terminal (a pseudo-terminal made by
+# script(1)), where its standard streams are a console, and checks that
+# non-ASCII text in a diagnostic reaches the screen intact.
+# Usage: tools/check_windows_console.sh [path/to/rectangle.exe]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+exe=${1:-build/windows/rectangle.exe}
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+export WINEDEBUG=-all WINEPREFIX="$PWD/build/windows/wineprefix" LANG=C.UTF-8
+status=0
+screen=$(script -qec "$wine $exe -s1 '日本ä'" /dev/null </dev/null) || status=$?
+[[ $status == 2 ]] || { echo "console run: status $status, expected 2" >&2; exit 1; }
+expected='invalid value "日本ä" for flag -s1: parse_int64: parsing "日本ä": invalid syntax'
+if ! grep -qF "$expected" <<<"$screen"; then
+  echo "console run: the diagnostic did not reach the screen intact:" >&2
+  printf '%s\n' "$screen" | od -c | head -20 >&2
+  exit 1
+fi
+echo "console: non-ASCII diagnostic displayed intact"
