@@ -14,7 +14,7 @@ cli::Int128 perimeter(std::int64_t first_side, std::int64_t second_side) noexcep
 }
 
 ReportLine::ReportLine(std::string_view label, cli::Int128 value) noexcept {
-  assert(label.size() <= kMaxLabelSize);
+  assert(label.size() <= kMaxLabelSize);  // GCOVR_EXCL_BR_LINE: a broken promise
   std::memcpy(buffer_, label.data(), label.size());
   size_ = label.size();
   buffer_[size_++] = ' ';

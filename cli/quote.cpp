@@ -26,7 +26,7 @@ class ChunkedAppender {
   ChunkedAppender& operator=(const ChunkedAppender&) = delete;
 
   void put(std::string_view piece) {
-    assert(piece.size() <= kLongestPiece);
+    assert(piece.size() <= kLongestPiece);  // GCOVR_EXCL_BR_LINE: a broken promise
     if (size_ + piece.size() > sizeof buffer_) flush();
     for (const char c : piece) buffer_[size_++] = c;  // a few bytes: no call to memcpy
   }

@@ -3,6 +3,7 @@
 // named by the first argument.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 

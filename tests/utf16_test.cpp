@@ -27,16 +27,17 @@ INSTANTIATE_TEST_SUITE_P(
                     Utf16Case{std::u16string(1, u'\0'), std::string(1, '\0')}));
 
 // Unpaired surrogates cannot be UTF-8; each becomes U+FFFD.
-INSTANTIATE_TEST_SUITE_P(UnpairedSurrogates, Utf16ToUtf8,
-                         testing::Values(Utf16Case{std::u16string{0xD800}, "\xef\xbf\xbd"},
-                                         Utf16Case{std::u16string{0xDC00}, "\xef\xbf\xbd"},
-                                         Utf16Case{std::u16string{0xD800, u'a'},
-                                                   "\xef\xbf\xbd"
-                                                   "a"},
-                                         Utf16Case{std::u16string{0xDC00, 0xD800},
-                                                   "\xef\xbf\xbd\xef\xbf\xbd"},
-                                         Utf16Case{std::u16string{0xD800, 0xD83D, 0xDE00},
-                                                   "\xef\xbf\xbd\xf0\x9f\x98\x80"}));
+INSTANTIATE_TEST_SUITE_P(
+    UnpairedSurrogates, Utf16ToUtf8,
+    testing::Values(Utf16Case{std::u16string{0xD800}, "\xef\xbf\xbd"},
+                    Utf16Case{std::u16string{0xDC00}, "\xef\xbf\xbd"},
+                    Utf16Case{std::u16string{0xD800, u'a'},
+                              "\xef\xbf\xbd"
+                              "a"},
+                    Utf16Case{std::u16string{0xDBFF, 0xE000}, "\xef\xbf\xbd\xee\x80\x80"},
+                    Utf16Case{std::u16string{0xDC00, 0xD800}, "\xef\xbf\xbd\xef\xbf\xbd"},
+                    Utf16Case{std::u16string{0xD800, 0xD83D, 0xDE00},
+                              "\xef\xbf\xbd\xf0\x9f\x98\x80"}));
 
 class Utf8ToUtf16 : public testing::TestWithParam<Utf16Case> {};
 
