@@ -1,6 +1,7 @@
 #include "cli/parse.hpp"
 
 #include <string_view>
+#include <utility>
 
 #include "cli/diagnostics.hpp"
 #include "cli/parse_int64.hpp"
@@ -39,10 +40,13 @@ ParseOutcome parse(const OptionTable& table, std::span<const char* const> args) 
       if (name == "help" || name == "h") return {ParseStatus::help_requested, {}};
       return bad(flag_not_defined(name));
     }
-    const char* value = name_end + 1;
-    if (!has_value) {
-      if (next == args.size()) return bad(flag_needs_argument(name));
-      value = args[next++];
+    const char* value = nullptr;
+    if (has_value) {
+      value = name_end + 1;
+    } else if (next < args.size()) {
+      value = args[next++];  // whatever it holds, a leading "-" included
+    } else {
+      return bad(flag_needs_argument(name));
     }
 
     const IntResult number = parse_int64(value);
