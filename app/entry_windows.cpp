@@ -8,7 +8,6 @@
 #endif
 #include <windows.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -66,22 +65,9 @@ class HandleStream final : public rectangle::OutputStream {
     return true;
   }
 
-  void write_text(std::string_view bytes) override {
-    // Console or not, one call writes all but the largest texts; go on in
-    // pieces for those, and give up quietly on a failure.
-    constexpr std::size_t kPiece = 1 << 20;
-    while (!bytes.empty()) {
-      std::size_t piece = bytes.size() < kPiece ? bytes.size() : kPiece;
-      // Never split a UTF-8 sequence between two console writes.
-      for (int back = 0; back < 3 && piece < bytes.size() &&
-                         (static_cast<unsigned char>(bytes[piece]) & 0xC0) == 0x80;
-           ++back) {
-        --piece;
-      }
-      if (!write_line(bytes.substr(0, piece))) return;
-      bytes.remove_prefix(piece);
-    }
-  }
+  // A failure is ignored. Any text this command writes (at most a few
+  // times a 32,767-character command line) goes in one call.
+  void write_text(std::string_view bytes) override { write_line(bytes); }
 
   std::string last_error() const override { return describe(error_); }
 

@@ -28,6 +28,11 @@ int write_usage(const cli::ParseOutcome& outcome, std::string_view program,
 
 }  // namespace
 
+void define_sides(cli::OptionTable& table, std::int64_t& s1, std::int64_t& s2) {
+  table.define_int(&s2, "s2", 2, kSideHelp);
+  table.define_int(&s1, "s1", 3, kSideHelp);
+}
+
 int rectangle_main(std::span<const char* const> argv, OutputStream& out, OutputStream& err) {
   const std::string_view program = argv.empty() ? std::string_view{} : argv[0];
   const auto args = argv.empty() ? argv : argv.subspan(1);
@@ -35,8 +40,7 @@ int rectangle_main(std::span<const char* const> argv, OutputStream& out, OutputS
   std::int64_t s2 = 0;
   std::int64_t s1 = 0;
   cli::OptionTable table;
-  table.define_int(&s2, "s2", 2, kSideHelp);
-  table.define_int(&s1, "s1", 3, kSideHelp);
+  define_sides(table, s1, s2);
 
   const cli::ParseOutcome outcome = cli::parse(table, args);
   if (outcome.status != cli::ParseStatus::values_set) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "app/streams.hpp"
+#include "cli/option_table.hpp"
 
 namespace rectangle {
 
@@ -11,6 +13,10 @@ enum ExitStatus : int {
   kExitWriteError = 1,
   kExitUsage = 2,  // help, or a bad command line
 };
+
+// Defines the command's two options on `table`, bound to the two sides:
+// s2 (default 2) first, then s1 (default 3).
+void define_sides(cli::OptionTable& table, std::int64_t& s1, std::int64_t& s2);
 
 // The whole command: defines the options, parses the arguments (the first
 // being the invocation name, possibly absent), and writes the report or the

@@ -128,8 +128,7 @@ void check_command(const std::vector<std::string>& words) {
   std::int64_t s1 = 0;
   std::int64_t s2 = 0;
   cli::OptionTable table;
-  table.define_int(&s2, "s2", 2, "s on sivu");
-  table.define_int(&s1, "s1", 3, "s on sivu");
+  define_sides(table, s1, s2);
   const cli::ParseOutcome outcome = cli::parse(table, args);
   const bool bad = outcome.status == cli::ParseStatus::bad_command_line;
   check(outcome.status == cli::ParseStatus::values_set ||

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/rectangle_main.hpp"
 #include "cli/help.hpp"
 
 namespace rectangle::cli {
@@ -16,10 +17,7 @@ struct Sides {
   std::int64_t s1 = -1;
   std::int64_t s2 = -1;
   OptionTable table;
-  Sides() {
-    table.define_int(&s2, "s2", 2, "s on sivu");
-    table.define_int(&s1, "s1", 3, "s on sivu");
-  }
+  Sides() { define_sides(table, s1, s2); }
 };
 
 ParseOutcome parse_words(Sides& sides, const std::vector<std::string>& words) {
