@@ -1,7 +1,7 @@
 // The program's edge on POSIX systems: arguments arrive as bytes and go to
 // the main routine untouched; output goes to the file descriptors with
 // write(2). A reader that has gone away ends the process by SIGPIPE, as it
-// does for every filter.
+// does for every filter; with SIGPIPE ignored or blocked, it is a write error.
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,38 +9,31 @@
 #include <span>
 
 #include "app/rectangle_main.hpp"
+#include "app/write_fully.hpp"
 
 namespace {
 
 class FdStream final : public rectangle::OutputStream {
  public:
-  explicit FdStream(int fd) : fd_(fd) {}
+  explicit FdStream(int fd) noexcept : fd_(fd) {}
 
-  bool write_line(std::string_view bytes) override {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    if (written < 0) {
-      error_ = errno;
-      return false;
-    }
-    if (static_cast<std::size_t>(written) != bytes.size()) {
-      error_ = 0;  // cut short: no error from the system
-      return false;
-    }
-    return true;
+  bool write(std::string_view bytes) noexcept override {
+    const auto write_once = [this](const char* data, std::size_t size) noexcept {
+      for (;;) {
+        const ssize_t written = ::write(fd_, data, size);
+        if (written >= 0) return rectangle::WriteAttempt{static_cast<std::size_t>(written), 0};
+        if (errno != EINTR) return rectangle::WriteAttempt{0, errno};
+      }
+    };
+    // A write that takes nothing cannot happen for a valid descriptor;
+    // should it, it counts as an input/output error.
+    error_ = rectangle::write_fully(bytes, write_once, EIO);
+    return error_ == 0;
   }
 
-  void write_text(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) return;
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-  }
-
-  std::string last_error() const override {
-    return error_ == 0 ? "short write" : std::strerror(error_);
-  }
+  // The C library's text. The command never reads the locale, so it is the
+  // C locale's English, and strerror needs no memory for a known error.
+  std::string_view last_error() const noexcept override { return std::strerror(error_); }
 
  private:
   int fd_;

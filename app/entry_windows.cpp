@@ -2,36 +2,58 @@
 // into UTF-8 once, here. Output goes to the raw handles, so no CR is ever
 // added: bytes as they are to a file or a pipe, and through the console's
 // wide-character interface when the handle is a console, so that non-ASCII
-// text shows correctly there.
+// text shows correctly there. Nothing here allocates: all room is fixed.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
 
-#include <string>
-#include <vector>
+#include <array>
+#include <span>
+#include <string_view>
 
 #include "app/rectangle_main.hpp"
 #include "app/utf16.hpp"
+#include "app/write_fully.hpp"
 
 namespace {
 
-std::string describe(DWORD error) {
-  wchar_t* message = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
-  std::string text;
-  if (length != 0 && message != nullptr) {
-    text = rectangle::utf16_to_utf8({reinterpret_cast<const char16_t*>(message), length});
+// A command line holds at most 32,767 UTF-16 units, the invocation name
+// included, and every argument takes at least one of them.
+constexpr std::size_t kMaxCommandLine = 32'768;
+constexpr std::size_t kMaxArgumentBytes =
+    rectangle::kUtf8BytesPerUtf16Unit * kMaxCommandLine + kMaxCommandLine;  // NULs
+
+// The arguments in UTF-8: too large for the stack, and needed all run long.
+std::array<char, kMaxArgumentBytes> g_argument_bytes;
+std::array<const char*, kMaxCommandLine> g_arguments;
+
+// The system's own message for `error`, in the system's language, in UTF-8,
+// without the line break it ends in.
+std::string_view describe(DWORD error, std::span<char> out) {
+  std::array<wchar_t, 512> message{};
+  DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                     message.data(), static_cast<DWORD>(message.size()), nullptr);
+  while (length > 0 && (message[length - 1] == L'\r' || message[length - 1] == L'\n' ||
+                        message[length - 1] == L' ')) {
+    --length;
   }
-  LocalFree(message);
-  // System messages end in CR LF; the line break is ours to write.
-  while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) {
-    text.pop_back();
+  if (length == 0) {
+    // No message for it: the number, as "error 123".
+    std::array<char, 16> digits{};
+    std::size_t count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + error % 10);
+      error /= 10;
+    } while (error != 0);
+    std::size_t size = 0;
+    for (const char c : std::string_view("error ")) out[size++] = c;
+    while (count > 0) out[size++] = digits[--count];
+    return {out.data(), size};
   }
-  if (text.empty()) text = "error " + std::to_string(error);
-  return text;
+  const std::u16string_view wide(reinterpret_cast<const char16_t*>(message.data()), length);
+  return {out.data(), rectangle::utf16_to_utf8(wide, out.data())};
 }
 
 class HandleStream final : public rectangle::OutputStream {
@@ -42,54 +64,68 @@ class HandleStream final : public rectangle::OutputStream {
                GetConsoleMode(handle_, &mode) != 0;
   }
 
-  bool write_line(std::string_view bytes) override {
-    DWORD written = 0;
-    BOOL ok = FALSE;
-    DWORD expected = 0;
-    if (console_) {
-      const std::u16string wide = rectangle::utf8_to_utf16(bytes);
-      expected = static_cast<DWORD>(wide.size());
-      ok = WriteConsoleW(handle_, wide.data(), expected, &written, nullptr);
-    } else {
-      expected = static_cast<DWORD>(bytes.size());
-      ok = WriteFile(handle_, bytes.data(), expected, &written, nullptr);
-    }
-    if (!ok) {
-      error_ = GetLastError();
-      return false;
-    }
-    if (written != expected) {
-      error_ = ERROR_WRITE_FAULT;  // cut short
-      return false;
-    }
-    return true;
+  bool write(std::string_view bytes) noexcept override {
+    error_ = console_ ? write_console(bytes) : write_file(bytes);
+    return error_ == 0;
   }
 
-  // A failure is ignored. Any text this command writes (at most a few
-  // times a 32,767-character command line) goes in one call.
-  void write_text(std::string_view bytes) override { write_line(bytes); }
-
-  std::string last_error() const override { return describe(error_); }
+  std::string_view last_error() const noexcept override { return describe(error_, error_text_); }
 
  private:
+  DWORD write_file(std::string_view bytes) noexcept {
+    const auto write_once = [this](const char* data, std::size_t size) noexcept {
+      constexpr std::size_t kMostPerCall = 1U << 30U;
+      DWORD written = 0;
+      const auto request = static_cast<DWORD>(size < kMostPerCall ? size : kMostPerCall);
+      if (WriteFile(handle_, data, request, &written, nullptr) == 0) {
+        return rectangle::WriteAttempt{0, static_cast<int>(GetLastError())};
+      }
+      return rectangle::WriteAttempt{written, 0};
+    };
+    return static_cast<DWORD>(rectangle::write_fully(bytes, write_once, ERROR_WRITE_FAULT));
+  }
+
+  DWORD write_console(std::string_view bytes) noexcept {
+    std::array<char16_t, 1024> wide{};
+    while (!bytes.empty()) {
+      const rectangle::Utf16Chunk chunk = rectangle::utf8_to_utf16(bytes, wide);
+      bytes.remove_prefix(chunk.consumed);
+      DWORD written = 0;
+      const auto units = static_cast<DWORD>(chunk.produced);
+      if (WriteConsoleW(handle_, wide.data(), units, &written, nullptr) == 0) {
+        return GetLastError();
+      }
+      if (written != units) return ERROR_WRITE_FAULT;
+    }
+    return 0;
+  }
+
   HANDLE handle_;
   bool console_ = false;
   DWORD error_ = 0;
+  // Room for the description of the last error: 512 UTF-16 units at most.
+  mutable std::array<char, rectangle::kUtf8BytesPerUtf16Unit * 512> error_text_{};
 };
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  std::vector<std::string> words;
-  words.reserve(static_cast<std::size_t>(argc));
+  std::size_t count = 0;
+  std::size_t used = 0;
   for (int i = 0; i < argc; ++i) {
-    words.push_back(rectangle::utf16_to_utf8(reinterpret_cast<const char16_t*>(argv[i])));
+    const std::u16string_view word(reinterpret_cast<const char16_t*>(argv[i]));
+    const std::size_t room = rectangle::kUtf8BytesPerUtf16Unit * word.size() + 1;
+    // Windows never passes more than the arrays hold; should it, the
+    // arguments that do not fit are left out rather than overrun.
+    if (count == g_arguments.size() || g_argument_bytes.size() - used < room) break;
+    char* const text = g_argument_bytes.data() + used;
+    const std::size_t size = rectangle::utf16_to_utf8(word, text);
+    text[size] = '\0';
+    used += size + 1;
+    g_arguments[count++] = text;
   }
-  std::vector<const char*> pointers;
-  pointers.reserve(words.size());
-  for (const std::string& word : words) pointers.push_back(word.c_str());
 
   HandleStream out(STD_OUTPUT_HANDLE);
   HandleStream err(STD_ERROR_HANDLE);
-  return rectangle::rectangle_main(pointers, out, err);
+  return rectangle::rectangle_main(std::span(g_arguments.data(), count), out, err);
 }

@@ -1,13 +1,14 @@
 #include "app/rectangle_main.hpp"
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "app/report.hpp"
+#include "cli/diagnostics.hpp"
 #include "cli/help.hpp"
 #include "cli/option_table.hpp"
 #include "cli/parse.hpp"
+#include "cli/text_buffer.hpp"
 
 namespace rectangle {
 namespace {
@@ -15,25 +16,25 @@ namespace {
 constexpr std::string_view kSideHelp = "s on sivu";
 
 int write_usage(const cli::ParseOutcome& outcome, std::string_view program,
-                const cli::OptionTable& table, OutputStream& err) {
-  std::string text;
+                const cli::OptionTable& table, OutputStream& err) noexcept {
+  cli::TextBuffer text(err);
   if (outcome.status == cli::ParseStatus::bad_command_line) {
-    text = outcome.diagnostic;
-    text += '\n';
+    cli::write_diagnostic(text, outcome.diagnostic);
   }
-  cli::append_help(text, program, table);
-  err.write_text(text);
+  cli::write_help(text, program, table);
+  text.flush();
   return kExitUsage;
 }
 
 }  // namespace
 
-void define_sides(cli::OptionTable& table, std::int64_t& s1, std::int64_t& s2) {
+void define_sides(cli::OptionTable& table, std::int64_t& s1, std::int64_t& s2) noexcept {
   table.define_int(&s2, "s2", 2, kSideHelp);
   table.define_int(&s1, "s1", 3, kSideHelp);
 }
 
-int rectangle_main(std::span<const char* const> argv, OutputStream& out, OutputStream& err) {
+int rectangle_main(std::span<const char* const> argv, OutputStream& out,
+                   OutputStream& err) noexcept {
   const std::string_view program = argv.empty() ? std::string_view{} : argv[0];
   const auto args = argv.empty() ? argv : argv.subspan(1);
 
@@ -49,18 +50,19 @@ int rectangle_main(std::span<const char* const> argv, OutputStream& out, OutputS
 
   // Each line goes out as soon as it is formed; after a failure the next
   // line is still attempted, and the first failure is the one reported.
+  cli::TextBuffer failure(err);
   bool failed = false;
-  std::string failure;
-  const auto emit = [&](const ReportLine& line) {
-    if (!out.write_line(line.bytes()) && !failed) {
-      failed = true;
-      failure = out.last_error();
-    }
+  const auto emit = [&](const ReportLine& line) noexcept {
+    if (out.write(line.bytes()) || failed) return;
+    failed = true;
+    failure.put("write error: ");
+    failure.put(out.last_error());
+    failure.put('\n');
   };
   emit(ReportLine("pinta-ala", area(s1, s2)));
   emit(ReportLine("piiri", perimeter(s1, s2)));
   if (!failed) return kExitReport;
-  err.write_text("write error: " + failure + "\n");
+  failure.flush();
   return kExitWriteError;
 }
 

@@ -1,25 +1,25 @@
 #pragma once
 
-#include <string>
 #include <string_view>
+
+#include "cli/text_sink.hpp"
 
 namespace rectangle {
 
 // A standard stream as the main routine sees it. Each platform provides its
-// own; tests provide fakes.
-class OutputStream {
+// own; tests provide fakes. write() completes a write that the system cuts
+// short with further writes, and returns false when one of them fails.
+class OutputStream : public cli::TextSink {
  public:
-  virtual ~OutputStream() = default;
+  // The system's description of why the last write failed. The text lives
+  // as long as the stream, and forming it allocates nothing.
+  virtual std::string_view last_error() const = 0;
 
-  // Writes `bytes` with one write, neither retried nor completed if cut
-  // short; returns whether all of them were written.
-  virtual bool write_line(std::string_view bytes) = 0;
-
-  // Writes all of `bytes`, however many writes it takes; a failure is ignored.
-  virtual void write_text(std::string_view bytes) = 0;
-
-  // The system's description of why the last write_line failed.
-  virtual std::string last_error() const = 0;
+ protected:
+  OutputStream() = default;
+  OutputStream(const OutputStream&) = default;
+  OutputStream& operator=(const OutputStream&) = default;
+  ~OutputStream() = default;
 };
 
 }  // namespace rectangle

@@ -7,14 +7,13 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool is_high_surrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool is_low_surrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool is_high_surrogate(char16_t unit) noexcept { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool is_low_surrogate(char16_t unit) noexcept { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 }  // namespace
 
-std::string utf16_to_utf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
+std::size_t utf16_to_utf8(std::u16string_view text, char* out) noexcept {
+  std::size_t size = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t unit = text[i];
     char32_t code_point = unit;
@@ -26,26 +25,27 @@ std::string utf16_to_utf8(std::u16string_view text) {
     } else if (is_high_surrogate(unit) || is_low_surrogate(unit)) {
       code_point = kReplacement;
     }
-    cli::append_utf8(out, code_point);
+    size += cli::encode_utf8(code_point, out + size);
   }
-  return out;
+  return size;
 }
 
-std::u16string utf8_to_utf16(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const cli::Utf8Sequence sequence = cli::decode_utf8(text, i);
+Utf16Chunk utf8_to_utf16(std::string_view text, std::span<char16_t> out) noexcept {
+  Utf16Chunk chunk;
+  while (chunk.consumed < text.size()) {
+    const cli::Utf8Sequence sequence = cli::decode_utf8(text, chunk.consumed);
     const char32_t code_point = sequence.length == 0 ? kReplacement : sequence.code_point;
-    i += sequence.length == 0 ? 1 : sequence.length;
-    if (code_point < 0x10000) {
-      out += static_cast<char16_t>(code_point);
+    const std::size_t units = code_point < 0x10000 ? 1 : 2;
+    if (out.size() - chunk.produced < units) break;
+    if (units == 1) {
+      out[chunk.produced++] = static_cast<char16_t>(code_point);
     } else {
-      out += static_cast<char16_t>(0xD800 + ((code_point - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((code_point - 0x10000) & 0x3FF));
+      out[chunk.produced++] = static_cast<char16_t>(0xD800 + ((code_point - 0x10000) >> 10));
+      out[chunk.produced++] = static_cast<char16_t>(0xDC00 + ((code_point - 0x10000) & 0x3FF));
     }
+    chunk.consumed += sequence.length == 0 ? 1 : sequence.length;
   }
-  return out;
+  return chunk;
 }
 
 }  // namespace rectangle

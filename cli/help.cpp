@@ -5,10 +5,10 @@
 
 namespace rectangle::cli {
 
-void append_help(std::string& out, std::string_view program, const OptionTable& table) {
-  out += "Usage of ";
-  out += program;
-  out += ":\n";
+void write_help(TextBuffer& out, std::string_view program, const OptionTable& table) noexcept {
+  out.put("Usage of ");
+  out.put(program);
+  out.put(":\n");
 
   std::array<const IntOption*, OptionTable::kCapacity> sorted{};
   std::size_t count = 0;
@@ -18,13 +18,13 @@ void append_help(std::string& out, std::string_view program, const OptionTable& 
 
   for (std::size_t i = 0; i < count; ++i) {
     const IntOption& option = *sorted[i];
-    out += "  -";
-    out += option.name;
-    out += " int\n    \t";
-    out += option.help;
-    out += " (default ";
-    out += option.default_string();
-    out += ")\n";
+    out.put("  -");
+    out.put(option.name);
+    out.put(" int\n    \t");
+    out.put(option.help);
+    out.put(" (default ");
+    out.put(option.default_string());
+    out.put(")\n");
   }
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "cli/option_table.hpp"
+#include "cli/text_buffer.hpp"
 
 namespace rectangle::cli {
 
-// Appends the help listing: "Usage of <program>:" and two lines per option,
+// Writes the help listing: "Usage of <program>:" and two lines per option,
 // in ascending byte order of the option names.
-void append_help(std::string& out, std::string_view program, const OptionTable& table);
+void write_help(TextBuffer& out, std::string_view program, const OptionTable& table) noexcept;
 
 }  // namespace rectangle::cli

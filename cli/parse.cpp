@@ -1,21 +1,21 @@
 #include "cli/parse.hpp"
 
+#include <cstring>
 #include <string_view>
-#include <utility>
 
-#include "cli/diagnostics.hpp"
 #include "cli/parse_int64.hpp"
 
 namespace rectangle::cli {
 namespace {
 
-ParseOutcome bad(std::string diagnostic) {
-  return {ParseStatus::bad_command_line, std::move(diagnostic)};
+ParseOutcome bad(DiagnosticKind kind, std::string_view subject, std::string_view value = {},
+                 IntError reason = IntError::none) noexcept {
+  return {ParseStatus::bad_command_line, {kind, subject, value, reason}};
 }
 
 }  // namespace
 
-ParseOutcome parse(const OptionTable& table, std::span<const char* const> args) {
+ParseOutcome parse(const OptionTable& table, std::span<const char* const> args) noexcept {
   std::size_t next = 0;
   while (next < args.size()) {
     // Arguments are NUL-terminated; scanning them in place spares a length
@@ -26,7 +26,8 @@ ParseOutcome parse(const OptionTable& table, std::span<const char* const> args) 
     if (two_dashes && argument[2] == '\0') break;  // "--": removed; the rest stays unread
 
     const char* const name_begin = argument + (two_dashes ? 2 : 1);
-    if (*name_begin == '-' || *name_begin == '=') return bad(bad_flag_syntax(argument));
+    if (*name_begin == '-' || *name_begin == '=')
+      return bad(DiagnosticKind::bad_flag_syntax, argument);
     ++next;
 
     // The first "=" after the name's first character ends the name.
@@ -38,7 +39,7 @@ ParseOutcome parse(const OptionTable& table, std::span<const char* const> args) 
     const IntOption* option = table.find(name);
     if (option == nullptr) {
       if (name == "help" || name == "h") return {ParseStatus::help_requested, {}};
-      return bad(flag_not_defined(name));
+      return bad(DiagnosticKind::flag_not_defined, name);
     }
     const char* value = nullptr;
     if (has_value) {
@@ -46,11 +47,13 @@ ParseOutcome parse(const OptionTable& table, std::span<const char* const> args) 
     } else if (next < args.size()) {
       value = args[next++];  // whatever it holds, a leading "-" included
     } else {
-      return bad(flag_needs_argument(name));
+      return bad(DiagnosticKind::flag_needs_argument, name);
     }
 
     const IntResult number = parse_int64(value);
-    if (number.error != IntError::none) return bad(invalid_flag_value(value, name, number.error));
+    if (number.error != IntError::none) {
+      return bad(DiagnosticKind::invalid_value, name, {value, std::strlen(value)}, number.error);
+    }
     *option->cell = number.value;
   }
   return {};

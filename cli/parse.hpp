@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 
+#include "cli/diagnostics.hpp"
 #include "cli/option_table.hpp"
 
 namespace rectangle::cli {
@@ -16,14 +16,14 @@ enum class ParseStatus : std::uint8_t {
 
 struct ParseOutcome {
   ParseStatus status = ParseStatus::values_set;
-  // With bad_command_line: the one-line diagnostic, without its line break.
-  std::string diagnostic;
+  // With bad_command_line: what was wrong, for write_diagnostic.
+  Diagnostic diagnostic;
 };
 
 // Parses the arguments that follow the invocation name, writing each option's
 // value into its cell. Stops at the first argument that is empty, does not
 // begin with "-", or is "-", and after "--"; what follows is never looked at.
-// Never writes to a stream and never ends the process.
-ParseOutcome parse(const OptionTable& table, std::span<const char* const> args);
+// Never writes to a stream, never allocates and never ends the process.
+ParseOutcome parse(const OptionTable& table, std::span<const char* const> args) noexcept;
 
 }  // namespace rectangle::cli

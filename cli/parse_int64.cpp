@@ -1,7 +1,6 @@
 #include "cli/parse_int64.hpp"
 
 #include <array>
-#include <string>
 
 #include "cli/quote.hpp"
 
@@ -88,11 +87,11 @@ IntResult parse_int64(std::string_view text) noexcept { return convert(SizedText
 
 IntResult parse_int64(const char* text) noexcept { return convert(TerminatedText{text}); }
 
-void append_int_error(std::string& out, std::string_view text, IntError error) {
-  out += kIntConversionName;
-  out += ": parsing ";
-  append_quoted(out, text);
-  out += error == IntError::out_of_range ? ": value out of range" : ": invalid syntax";
+void write_int_error(TextBuffer& out, std::string_view text, IntError error) noexcept {
+  out.put(kIntConversionName);
+  out.put(": parsing ");
+  write_quoted(out, text);
+  out.put(error == IntError::out_of_range ? ": value out of range" : ": invalid syntax");
 }
 
 }  // namespace rectangle::cli

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
+
+#include "cli/text_buffer.hpp"
 
 namespace rectangle::cli {
 
@@ -25,6 +26,6 @@ IntResult parse_int64(std::string_view text) noexcept;
 IntResult parse_int64(const char* text) noexcept;
 
 // The text of a failed conversion: `parse_int64: parsing "<text>": <reason>`.
-void append_int_error(std::string& out, std::string_view text, IntError error);
+void write_int_error(TextBuffer& out, std::string_view text, IntError error) noexcept;
 
 }  // namespace rectangle::cli

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace rectangle::cli {
@@ -16,7 +15,12 @@ struct Utf8Sequence {
 // above U+10FFFF and sequences cut short.
 Utf8Sequence decode_utf8(std::string_view text, std::size_t i) noexcept;
 
-// Appends `code_point` (a scalar value: no surrogate, at most U+10FFFF) in UTF-8.
-void append_utf8(std::string& out, char32_t code_point);
+// The most bytes that one code point takes in UTF-8.
+inline constexpr std::size_t kMaxUtf8Length = 4;
+
+// Writes `code_point` (a scalar value: no surrogate, at most U+10FFFF) in
+// UTF-8 at `out`, which has room for kMaxUtf8Length bytes, and returns how
+// many bytes it took.
+std::size_t encode_utf8(char32_t code_point, char* out) noexcept;
 
 }  // namespace rectangle::cli

@@ -1,6 +1,7 @@
 // Turns arbitrary bytes into an argument vector (split at NUL bytes, the
 // first word being the invocation name) and checks what must hold for every
 // command line: the parse, the integer conversion and the quoted form.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,22 @@
 #include "cli/parse_int64.hpp"
 #include "cli/quote.hpp"
 #include "cli/utf8.hpp"
+#include "tests/string_sink.hpp"
+
+// With AddressSanitizer, every allocation of the process can be watched.
+#if defined(__SANITIZE_ADDRESS__)
+#define RECTANGLE_WATCH_ALLOCATIONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RECTANGLE_WATCH_ALLOCATIONS 1
+#endif
+#endif
+
+#ifdef RECTANGLE_WATCH_ALLOCATIONS
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             std::size_t),
+                                                         void (*free_hook)(const volatile void*));
+#endif
 
 namespace {
 
@@ -31,15 +48,39 @@ void check(bool holds, const char* what, std::string_view detail = {}) {
   if (!holds) fail(what, detail);
 }
 
+// Counts the allocations made while it is armed.
+struct AllocationWatch {
+  static inline bool armed = false;
+  static inline std::size_t count = 0;
+  static void on_malloc(const volatile void* /*pointer*/, std::size_t /*size*/) {
+    if (armed) ++count;
+  }
+  static void on_free(const volatile void* /*pointer*/) {}
+};
+
+// Collects what is written into fixed room, so that capturing the command's
+// output allocates nothing itself.
 class Capture final : public OutputStream {
  public:
-  std::string text;
-  bool write_line(std::string_view bytes) override {
-    text += bytes;
+  bool write(std::string_view bytes) override {
+    for (const char c : bytes) {
+      if (size_ < bytes_.size()) bytes_[size_++] = c;
+    }
+    truncated_ = truncated_ || size_ == bytes_.size();
     return true;
   }
-  void write_text(std::string_view bytes) override { text += bytes; }
-  std::string last_error() const override { return {}; }
+  std::string_view last_error() const override { return {}; }
+  std::string text() const { return {bytes_.data(), size_}; }
+  bool truncated() const { return truncated_; }
+  void clear() {
+    size_ = 0;
+    truncated_ = false;
+  }
+
+ private:
+  std::array<char, std::size_t{1} << 20U> bytes_{};
+  std::size_t size_ = 0;
+  bool truncated_ = false;
 };
 
 unsigned hex_value(char c) {
@@ -80,7 +121,8 @@ std::string unquote(std::string_view quoted) {
         check(value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF), "escape is no character",
               quoted);
         check(!cli::is_printable(value), "printable character escaped", quoted);
-        cli::append_utf8(bytes, value);
+        char encoded[cli::kMaxUtf8Length];
+        bytes.append(encoded, cli::encode_utf8(value, encoded));
       }
       i += 2 + digits;
     }
@@ -89,8 +131,8 @@ std::string unquote(std::string_view quoted) {
 }
 
 void check_quoted(std::string_view text) {
-  std::string quoted;
-  cli::append_quoted(quoted, text);
+  const std::string quoted =
+      testing_support::formed_text([&](cli::TextBuffer& out) { cli::write_quoted(out, text); });
   for (std::size_t i = 0; i < quoted.size();) {
     const cli::Utf8Sequence sequence = cli::decode_utf8(quoted, i);
     check(sequence.length != 0, "quoted form is not UTF-8", quoted);
@@ -134,45 +176,61 @@ void check_command(const std::vector<std::string>& words) {
   check(outcome.status == cli::ParseStatus::values_set ||
             outcome.status == cli::ParseStatus::help_requested || bad,
         "no single outcome");
-  check(bad == !outcome.diagnostic.empty(), "diagnostic without error, or error without one");
+  const std::string diagnostic = bad ? testing_support::formed_text([&](cli::TextBuffer& out) {
+    cli::write_diagnostic(out, outcome.diagnostic);
+  })
+                                     : std::string();
 
   if (bad) {
+    check(diagnostic.ends_with('\n'), "diagnostic without its line break", diagnostic);
+    const std::string_view line(diagnostic.data(), diagnostic.size() - 1);
     bool known = false;
     for (const std::string_view prefix : kPrefixes) {
-      known = known || outcome.diagnostic.starts_with(prefix);
+      known = known || line.starts_with(prefix);
     }
-    check(known, "unknown diagnostic", outcome.diagnostic);
+    check(known, "unknown diagnostic", line);
     // The diagnostic is one line, unless the user's own text brought a line
     // break into a message that shows it unchanged.
     bool user_line_break = false;
     for (const std::string& word : words) {
       user_line_break = user_line_break || word.find('\n') != std::string::npos;
     }
-    if (!user_line_break || outcome.diagnostic.starts_with("invalid value")) {
-      check(outcome.diagnostic.find('\n') == std::string::npos, "diagnostic is not one line",
-            outcome.diagnostic);
+    if (!user_line_break || line.starts_with("invalid value")) {
+      check(line.find('\n') == std::string_view::npos, "diagnostic is not one line", line);
     }
   }
 
-  Capture out;
-  Capture err;
+  static Capture out;
+  static Capture err;
+  out.clear();
+  err.clear();
+  AllocationWatch::count = 0;
+  AllocationWatch::armed = true;
   const int status = rectangle_main(argv, out, err);
-  std::string help;
-  cli::append_help(help, argv.empty() ? "" : argv[0], table);
+  AllocationWatch::armed = false;
+  check(AllocationWatch::count == 0, "the command allocated memory");
+  if (out.truncated() || err.truncated()) return;  // too long to compare here
+
+  const std::string help = testing_support::formed_text(
+      [&](cli::TextBuffer& text) { cli::write_help(text, argv.empty() ? "" : argv[0], table); });
   if (outcome.status == cli::ParseStatus::values_set) {
-    check(status == kExitReport && err.text.empty(), "report run failed");
-    check(out.text.starts_with("pinta-ala ") && out.text.ends_with("\n"), "report malformed",
-          out.text);
+    check(status == kExitReport && err.text().empty(), "report run failed");
+    check(out.text().starts_with("pinta-ala ") && out.text().ends_with("\n"), "report malformed",
+          out.text());
   } else {
-    check(status == kExitUsage && out.text.empty(), "usage run wrote a report", out.text);
-    const std::string expected = bad ? outcome.diagnostic + "\n" + help : help;
-    check(err.text == expected, "stderr is not diagnostic and help", err.text);
+    check(status == kExitUsage && out.text().empty(), "usage run wrote a report", out.text());
+    check(err.text() == diagnostic + help, "stderr is not diagnostic and help", err.text());
   }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+#ifdef RECTANGLE_WATCH_ALLOCATIONS
+  static const bool watching = __sanitizer_install_malloc_and_free_hooks(
+                                   AllocationWatch::on_malloc, AllocationWatch::on_free) != 0;
+  (void)watching;
+#endif
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::vector<std::string> words;
   for (std::size_t begin = 0; begin <= bytes.size();) {

@@ -3,8 +3,15 @@
 // named by the first argument.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "process.hpp"
@@ -276,10 +283,107 @@ INSTANTIATE_TEST_SUITE_P(Stdout, WriteFailure,
 INSTANTIATE_TEST_SUITE_P(Stdout, WriteFailure,
                          testing::Values(StdoutTarget::full_device, StdoutTarget::closed));
 
-TEST(WriteFailure, BrokenPipeEndsSilentlyBySignal) {
-  const RunResult result = run_program(g_program, with_name({}), StdoutTarget::broken_pipe);
-  EXPECT_EQ(result.signal, SIGPIPE);
-  EXPECT_EQ(result.err, "");
+struct SigpipeCase {
+  testing_support::SigpipeDisposition disposition;
+  int signal;
+  std::string err;
+  int status;
+};
+
+class BrokenPipe : public testing::TestWithParam<SigpipeCase> {};
+
+// A reader that has gone: by default the signal ends the command silently,
+// as it ends any filter; ignored or blocked, the write fails with EPIPE.
+TEST_P(BrokenPipe, FollowsTheSignalDisposition) {
+  testing_support::ChildSetup setup;
+  setup.target = StdoutTarget::broken_pipe;
+  setup.sigpipe = GetParam().disposition;
+  const RunResult result = run_program(g_program, with_name({}), setup);
+  EXPECT_EQ(result.signal, GetParam().signal);
+  EXPECT_EQ(result.err, GetParam().err);
+  EXPECT_EQ(result.exit_status, GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dispositions, BrokenPipe,
+    testing::Values(
+        SigpipeCase{testing_support::SigpipeDisposition::default_action, SIGPIPE, "", -1},
+        SigpipeCase{
+            testing_support::SigpipeDisposition::ignored, 0,
+            "write error: " + testing_support::write_failure_text(StdoutTarget::broken_pipe) + "\n",
+            1},
+        SigpipeCase{
+            testing_support::SigpipeDisposition::blocked, 0,
+            "write error: " + testing_support::write_failure_text(StdoutTarget::broken_pipe) + "\n",
+            1}));
+
+// A file-size limit cuts the first line short: the rest of it is attempted
+// at once and fails with the system's own reason, and the second line is
+// still attempted.
+TEST(WriteFailure, ShortWriteIsCompletedAndItsFailureReported) {
+  testing_support::ChildSetup setup;
+  setup.stdout_before = std::string(1020, '\0');
+  setup.file_size_limit = 1024;
+  const RunResult result = run_program(g_program, with_name({}), setup);
+  EXPECT_EQ(result.out, setup.stdout_before + "pint");
+  EXPECT_EQ(result.err, "write error: " + std::string(std::strerror(EFBIG)) + "\n");
+  EXPECT_EQ(result.exit_status, 1);
+}
+
+// 100,000 bytes of what the quoted form escapes: controls, bytes that are
+// not UTF-8, quotes and backslashes; and that value as quoted.
+std::pair<std::string, std::string> hostile_value() {
+  const std::pair<char, const char*> pattern[] = {
+      {'\x01', "\\x01"}, {'\x80', "\\x80"}, {'\n', "\\n"}, {'"', "\\\""},
+      {'\\', "\\\\"},    {'\xc3', "\\xc3"}, {'x', "x"},    {'\x1b', "\\x1b"}};
+  std::string value;
+  std::string quoted = "\"";
+  for (std::size_t i = 0; i < 100'000; ++i) {
+    value += pattern[i % std::size(pattern)].first;
+    quoted += pattern[i % std::size(pattern)].second;
+  }
+  return {value, quoted + '"'};
+}
+
+// Under the least address-space limit at which the command prints its
+// report, plus 64 KiB, a command line of the same size with a hostile value
+// still gets its whole diagnostic: no path needs memory that the report
+// does not.
+TEST(MemoryLimit, HostileValueGetsWholeDiagnostic) {
+#ifdef RECTANGLE_SANITIZED
+  GTEST_SKIP() << "a sanitized command reserves terabytes of address space for itself";
+#endif
+  const auto [value, quoted] = hostile_value();
+  const auto reports_under = [&](std::uint64_t limit) {
+    testing_support::ChildSetup setup;
+    setup.address_space_limit = limit;
+    // "end" stops the parse and is as long as "-s1"; the value goes unread.
+    const RunResult result = run_program(g_program, with_name({"end", value}), setup);
+    return result.exit_status == 0 && result.out == report("6", "10");
+  };
+  constexpr std::uint64_t kPage = 4096;
+  std::uint64_t fails = 0;
+  std::uint64_t works = std::uint64_t{256} << 20U;
+  ASSERT_TRUE(reports_under(works));
+  while (works - fails > kPage) {
+    const std::uint64_t middle = (fails + works) / 2 / kPage * kPage;
+    (reports_under(middle) ? works : fails) = middle;
+  }
+  std::printf("least address space for a report: %llu KiB\n",
+              static_cast<unsigned long long>(works / 1024));
+
+  testing_support::ChildSetup setup;
+  setup.address_space_limit = works + 64 * 1024;
+  const RunResult result = run_program(g_program, with_name({"-s1", value}), setup);
+  const std::string expected = bad_value(quoted, "s1", "invalid syntax");
+  // Half a megabyte: say where it differs rather than print both.
+  const auto differs =
+      std::mismatch(result.err.begin(), result.err.end(), expected.begin(), expected.end());
+  EXPECT_TRUE(result.err == expected)
+      << "stderr differs at byte " << (differs.first - result.err.begin()) << " of "
+      << result.err.size() << ": " << result.err.substr(0, 200);
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_EQ(result.out, "");
 }
 #endif
 

@@ -8,22 +8,27 @@
 
 namespace rectangle::testing_support {
 
-// Records what the main routine writes; write_line can be made to fail.
+// Records what the main routine writes; writes can be made to fail.
 class FakeStream final : public OutputStream {
  public:
   std::string text;
-  std::vector<std::string> lines;  // each write_line call, failed or not
-  std::vector<bool> fail_lines;    // which write_line calls fail, by index
+  std::vector<std::string> writes;  // each write call, failed or not
+  std::vector<bool> fail_writes;    // which write calls fail, by index
 
-  bool write_line(std::string_view bytes) override {
-    const std::size_t index = lines.size();
-    lines.emplace_back(bytes);
-    if (index < fail_lines.size() && fail_lines[index]) return false;
+  bool write(std::string_view bytes) override {
+    const std::size_t index = writes.size();
+    writes.emplace_back(bytes);
+    if (index < fail_writes.size() && fail_writes[index]) {
+      error_ = "failure " + std::to_string(index + 1);
+      return false;
+    }
     text += bytes;
     return true;
   }
-  void write_text(std::string_view bytes) override { text += bytes; }
-  std::string last_error() const override { return "failure " + std::to_string(lines.size()); }
+  std::string_view last_error() const override { return error_; }
+
+ private:
+  std::string error_;
 };
 
 }  // namespace rectangle::testing_support

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "string_sink.hpp"
+
 namespace rectangle::cli {
 namespace {
 
@@ -84,12 +86,14 @@ INSTANTIATE_TEST_SUITE_P(RangeBeforeSyntax, ParseInt64,
                                          IntCase{"x99999999999999999999", 0, syntax}));
 
 TEST(IntErrorText, NamesConversionQuotesValueAndGivesReason) {
-  std::string text;
-  append_int_error(text, "1e3", IntError::invalid_syntax);
-  EXPECT_EQ(text, "parse_int64: parsing \"1e3\": invalid syntax");
-  text.clear();
-  append_int_error(text, "-0x8000000000000001", IntError::out_of_range);
-  EXPECT_EQ(text, "parse_int64: parsing \"-0x8000000000000001\": value out of range");
+  const auto error_text = [](std::string_view text, IntError error) {
+    return testing_support::formed_text(
+        [&](TextBuffer& out) { write_int_error(out, text, error); });
+  };
+  EXPECT_EQ(error_text("1e3", IntError::invalid_syntax),
+            "parse_int64: parsing \"1e3\": invalid syntax");
+  EXPECT_EQ(error_text("-0x8000000000000001", IntError::out_of_range),
+            "parse_int64: parsing \"-0x8000000000000001\": value out of range");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +14,20 @@ enum class StdoutTarget {
   broken_pipe,  // a pipe whose reader is already gone
 };
 
+// How the child starts with SIGPIPE (POSIX only).
+enum class SigpipeDisposition { default_action, ignored, blocked };
+
+struct ChildSetup {
+  StdoutTarget target = StdoutTarget::file;
+  SigpipeDisposition sigpipe = SigpipeDisposition::default_action;
+  // POSIX only; 0 means no limit. The address-space limit (RLIMIT_AS) and the
+  // file-size limit (RLIMIT_FSIZE, with SIGXFSZ ignored), in bytes.
+  std::uint64_t address_space_limit = 0;
+  std::uint64_t file_size_limit = 0;
+  // With StdoutTarget::file: what the file holds before the child appends.
+  std::string stdout_before;
+};
+
 struct RunResult {
   std::string out;
   std::string err;
@@ -25,9 +39,16 @@ struct RunResult {
 // included; an empty vector gives the child no arguments at all) and
 // returns everything it wrote.
 RunResult run_program(const std::string& program, const std::vector<std::string>& argv,
-                      StdoutTarget target = StdoutTarget::file);
+                      const ChildSetup& setup = {});
+inline RunResult run_program(const std::string& program, const std::vector<std::string>& argv,
+                             StdoutTarget target) {
+  ChildSetup setup;
+  setup.target = target;
+  return run_program(program, argv, setup);
+}
 
-// The system's description of the error that writing to `target` meets.
+// The system's description of the error that writing to `target` meets, as
+// the command should show it: UTF-8, without a trailing line break.
 std::string write_failure_text(StdoutTarget target);
 
 }  // namespace rectangle::testing_support

@@ -1,9 +1,10 @@
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -15,16 +16,21 @@ extern char** environ;
 namespace rectangle::testing_support {
 namespace {
 
-void check(int result, const char* what) {
-  if (result != 0) throw std::runtime_error(what);
+void check(bool holds, const char* what) {
+  if (!holds) throw std::runtime_error(what);
 }
 
-// An unnamed temporary file, open for reading and writing.
-int temporary_file() {
+// An unnamed temporary file, open for reading and appending.
+int temporary_file(const std::string& contents = {}) {
   std::FILE* file = std::tmpfile();
-  if (file == nullptr) throw std::runtime_error("tmpfile");
+  check(file != nullptr, "tmpfile");
+  check(std::fwrite(contents.data(), 1, contents.size(), file) == contents.size(), "fwrite");
+  check(std::fflush(file) == 0, "fflush");
   const int fd = ::dup(fileno(file));
   std::fclose(file);
+  check(fd >= 0, "dup");
+  const int flags = ::fcntl(fd, F_GETFL);
+  check(flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_APPEND) == 0, "O_APPEND");
   return fd;
 }
 
@@ -37,6 +43,56 @@ std::string read_all(int fd) {
   }
   ::close(fd);
   return text;
+}
+
+// Between fork and exec only async-signal-safe calls; any failure ends the
+// child with status 127, which no test expects.
+[[noreturn]] void exec_child(const std::string& program, char* const* argv, const ChildSetup& setup,
+                             int out_fd, int err_fd, int pipe_write) {
+  const auto must = [](bool holds) {
+    if (!holds) ::_exit(127);
+  };
+  must(::dup2(err_fd, STDERR_FILENO) >= 0);
+  switch (setup.target) {
+    case StdoutTarget::file:
+      must(::dup2(out_fd, STDOUT_FILENO) >= 0);
+      break;
+    case StdoutTarget::full_device: {
+      const int full = ::open("/dev/full", O_WRONLY);
+      must(full >= 0 && ::dup2(full, STDOUT_FILENO) >= 0);
+      break;
+    }
+    case StdoutTarget::closed:
+      ::close(STDOUT_FILENO);
+      break;
+    case StdoutTarget::broken_pipe:
+      must(::dup2(pipe_write, STDOUT_FILENO) >= 0);
+      break;
+  }
+
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = setup.sigpipe == SigpipeDisposition::ignored ? SIG_IGN : SIG_DFL;
+  must(::sigaction(SIGPIPE, &action, nullptr) == 0);
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  if (setup.sigpipe == SigpipeDisposition::blocked) sigaddset(&blocked, SIGPIPE);
+  must(::sigprocmask(SIG_SETMASK, &blocked, nullptr) == 0);
+
+  if (setup.file_size_limit != 0) {
+    struct sigaction ignore {};
+    sigemptyset(&ignore.sa_mask);
+    ignore.sa_handler = SIG_IGN;
+    must(::sigaction(SIGXFSZ, &ignore, nullptr) == 0);
+    const rlimit limit{setup.file_size_limit, setup.file_size_limit};
+    must(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
+  }
+  if (setup.address_space_limit != 0) {
+    const rlimit limit{setup.address_space_limit, setup.address_space_limit};
+    must(::setrlimit(RLIMIT_AS, &limit) == 0);
+  }
+  ::execve(program.c_str(), argv, environ);
+  ::_exit(127);
 }
 
 }  // namespace
@@ -56,56 +112,28 @@ std::string write_failure_text(StdoutTarget target) {
 }
 
 RunResult run_program(const std::string& program, const std::vector<std::string>& argv,
-                      StdoutTarget target) {
+                      const ChildSetup& setup) {
   std::vector<char*> words;
   for (const std::string& word : argv) words.push_back(const_cast<char*>(word.c_str()));
   words.push_back(nullptr);
 
-  const int out_fd = temporary_file();
+  const int out_fd = temporary_file(setup.stdout_before);
   const int err_fd = temporary_file();
   int pipe_fds[2] = {-1, -1};
-
-  posix_spawn_file_actions_t actions;
-  check(posix_spawn_file_actions_init(&actions), "file actions");
-  check(posix_spawn_file_actions_adddup2(&actions, err_fd, STDERR_FILENO), "dup2 stderr");
-  switch (target) {
-    case StdoutTarget::file:
-      check(posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO), "dup2 stdout");
-      break;
-    case StdoutTarget::full_device:
-      check(posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0),
-            "open /dev/full");
-      break;
-    case StdoutTarget::closed:
-      check(posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO), "close stdout");
-      break;
-    case StdoutTarget::broken_pipe:
-      check(::pipe(pipe_fds), "pipe");
-      ::close(pipe_fds[0]);
-      check(posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO), "dup2 pipe");
-      break;
+  if (setup.target == StdoutTarget::broken_pipe) {
+    // The reader is gone before the child starts.
+    check(::pipe(pipe_fds) == 0, "pipe");
+    ::close(pipe_fds[0]);
   }
 
-  // The child starts with the default disposition of SIGPIPE, whatever ours is.
-  posix_spawnattr_t attributes;
-  check(posix_spawnattr_init(&attributes), "attributes");
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  check(posix_spawnattr_setsigdefault(&attributes, &defaults), "sigdefault");
-  check(posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF), "flags");
-
-  pid_t pid = 0;
-  const int spawned =
-      posix_spawn(&pid, program.c_str(), &actions, &attributes, words.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
+  const pid_t pid = ::fork();
+  check(pid >= 0, "fork");
+  if (pid == 0) exec_child(program, words.data(), setup, out_fd, err_fd, pipe_fds[1]);
   if (pipe_fds[1] >= 0) ::close(pipe_fds[1]);
-  check(spawned, "posix_spawn");
 
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) throw std::runtime_error("waitpid");
+    check(errno == EINTR, "waitpid");
   }
 
   RunResult result;

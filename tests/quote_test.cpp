@@ -5,9 +5,14 @@
 #include <string>
 
 #include "cli/printable_ranges.hpp"
+#include "string_sink.hpp"
 
 namespace rectangle::cli {
 namespace {
+
+std::string quote_text(std::string_view text) {
+  return testing_support::formed_text([&](TextBuffer& out) { write_quoted(out, text); });
+}
 
 struct QuoteCase {
   std::string text;
@@ -16,11 +21,7 @@ struct QuoteCase {
 
 class Quote : public testing::TestWithParam<QuoteCase> {};
 
-TEST_P(Quote, EscapesAsDocumented) {
-  std::string out = "prefix:";
-  append_quoted(out, GetParam().text);
-  EXPECT_EQ(out, "prefix:" + GetParam().quoted);
-}
+TEST_P(Quote, EscapesAsDocumented) { EXPECT_EQ(quote_text(GetParam().text), GetParam().quoted); }
 
 INSTANTIATE_TEST_SUITE_P(
     Ascii, Quote,
@@ -82,6 +83,43 @@ INSTANTIATE_TEST_SUITE_P(
                               "\x80\x80",
                               "\"a\xf0\x9f\x98\x80\\x80\""}));
 
+// The allowed range of each continuation byte, for each kind of lead byte:
+// one step outside either end makes the lead byte invalid on its own.
+INSTANTIATE_TEST_SUITE_P(
+    ContinuationBounds, Quote,
+    testing::Values(
+        QuoteCase{"\xc2\x80", R"("\u0080")"}, QuoteCase{"\xc2\xbf", "\"\xc2\xbf\""},
+        QuoteCase{"\xc2\x7f", R"("\xc2\u007f")"}, QuoteCase{"\xc2\xc0", R"("\xc2\xc0")"},
+        QuoteCase{"\xdf\x7f", R"("\xdf\u007f")"}, QuoteCase{"\xdf\xc0", R"("\xdf\xc0")"},
+        QuoteCase{"\xe0\xa0\x80", "\"\xe0\xa0\x80\""},  // U+0800, the least of three bytes
+        QuoteCase{"\xe0\xc0\x80", R"("\xe0\xc0\x80")"},
+        QuoteCase{"\xe1\x80\x80", "\"\xe1\x80\x80\""}, QuoteCase{"\xe1\xbf\xbf", R"("\u1fff")"},
+        QuoteCase{"\xe1\x7f\x80", R"("\xe1\u007f\x80")"},
+        QuoteCase{"\xe1\xc0\x80", R"("\xe1\xc0\x80")"},
+        QuoteCase{"\xe1\x80\x7f", R"("\xe1\x80\u007f")"},
+        QuoteCase{"\xe1\x80\xc0", R"("\xe1\x80\xc0")"},
+        QuoteCase{"\xed\x9f\xbf", R"("\ud7ff")"},  // the last below the surrogates
+        QuoteCase{"\xed\x7f\x80", R"("\xed\u007f\x80")"},
+        QuoteCase{"\xef\x7f\x80", R"("\xef\u007f\x80")"},
+        QuoteCase{"\xef\xc0\x80", R"("\xef\xc0\x80")"},
+        QuoteCase{"\xf0\x8f\xbf\xbf", R"("\xf0\x8f\xbf\xbf")"},
+        QuoteCase{"\xf0\xc0\x80\x80", R"("\xf0\xc0\x80\x80")"},
+        QuoteCase{"\xf1\x80\x80\x80", R"("\U00040000")"},
+        QuoteCase{"\xf1\x7f\x80\x80", R"("\xf1\u007f\x80\x80")"},
+        QuoteCase{"\xf1\xc0\x80\x80", R"("\xf1\xc0\x80\x80")"},
+        QuoteCase{"\xf1\x80\x7f\x80", R"("\xf1\x80\u007f\x80")"},
+        QuoteCase{"\xf1\x80\xc0\x80", R"("\xf1\x80\xc0\x80")"},
+        QuoteCase{"\xf1\x80\x80\x7f", R"("\xf1\x80\x80\u007f")"},
+        QuoteCase{"\xf1\x80\x80\xc0", R"("\xf1\x80\x80\xc0")"},
+        QuoteCase{"\xf4\x7f\x80\x80", R"("\xf4\u007f\x80\x80")"},
+        QuoteCase{"\xf4\x80\x80\x80", R"("\U00100000")"}));
+
+// The last range of the table: variation selectors 17 to 256 are marks.
+INSTANTIATE_TEST_SUITE_P(LastRange, Quote,
+                         testing::Values(QuoteCase{"\xf3\xa0\x84\x80", "\"\xf3\xa0\x84\x80\""},
+                                         QuoteCase{"\xf3\xa0\x87\xaf", "\"\xf3\xa0\x87\xaf\""},
+                                         QuoteCase{"\xf3\xa0\x87\xb0", R"("\U000e01f0")"}));
+
 TEST(PrintableTable, IsSortedDisjointAndAboveLatin1) {
   ASSERT_GT(kPrintableRangeCount, 0U);
   EXPECT_GT(kPrintableRanges[0].first, 0xFFU);
@@ -102,9 +140,7 @@ TEST(QuoteLong, EveryLengthAcrossChunkEdges) {
     std::string text(prefix, 'a');
     std::string expected = '"' + text;
     for (std::size_t n = 0; n < 120; ++n) {
-      std::string out;
-      append_quoted(out, text);
-      ASSERT_EQ(out, expected + '"') << prefix << " " << n;
+      ASSERT_EQ(quote_text(text), expected + '"') << prefix << " " << n;
       text += tag;
       expected += "\\U000e0001";
     }

@@ -1,0 +1,105 @@
+#include "cli/text_buffer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/utf8.hpp"
+#include "string_sink.hpp"
+
+namespace rectangle::cli {
+namespace {
+
+using testing_support::StringSink;
+
+constexpr std::size_t kCapacity = TextBuffer::kCapacity;
+
+TEST(TextBuffer, OrdinaryTextGoesOutInOneWrite) {
+  StringSink sink;
+  TextBuffer buffer(sink);
+  buffer.put("flag needs an argument: -");
+  buffer.put("s2");
+  buffer.put('\n');
+  EXPECT_TRUE(sink.write_sizes.empty());  // nothing before the flush
+  buffer.flush();
+  buffer.flush();  // an empty buffer writes nothing
+  EXPECT_EQ(sink.text, "flag needs an argument: -s2\n");
+  EXPECT_EQ(sink.write_sizes, std::vector<std::size_t>{28});
+}
+
+TEST(TextBuffer, ExactlyFullBufferIsOneWrite) {
+  StringSink sink;
+  TextBuffer buffer(sink);
+  buffer.put(std::string(kCapacity, 'a'));
+  buffer.flush();
+  EXPECT_EQ(sink.write_sizes, std::vector<std::size_t>{kCapacity});
+}
+
+// Text of any length arrives whole and in order, in writes of at most the
+// buffer's size, whether it comes as one piece or byte by byte.
+TEST(TextBuffer, LongTextArrivesWholeInBoundedWrites) {
+  std::string text;
+  for (std::size_t i = 0; i < 3 * kCapacity + 17; ++i) text += static_cast<char>('a' + i % 26);
+  for (const bool bytewise : {false, true}) {
+    StringSink sink;
+    TextBuffer buffer(sink);
+    buffer.put('<');
+    if (bytewise) {
+      for (const char c : text) buffer.put(c);
+    } else {
+      buffer.put(text);
+    }
+    buffer.put('>');
+    buffer.flush();
+    EXPECT_EQ(sink.text, '<' + text + '>');
+    for (const std::size_t size : sink.write_sizes) EXPECT_LE(size, kCapacity);
+  }
+}
+
+// A character that straddles the end of the buffer goes out whole in the
+// next write; every write decodes as whole characters.
+TEST(TextBuffer, WritesNeverSplitACharacter) {
+  for (const std::string character : {"\xc3\xa4", "\xe6\x97\xa5", "\xf0\x9f\x98\x80"}) {
+    for (std::size_t filler = kCapacity - 4; filler <= kCapacity; ++filler) {
+      StringSink sink;
+      TextBuffer buffer(sink);
+      buffer.put(std::string(filler, 'a'));
+      buffer.put(character);
+      buffer.put(character);
+      buffer.flush();
+      EXPECT_EQ(sink.text, std::string(filler, 'a') + character + character);
+      std::size_t at = 0;
+      for (const std::size_t size : sink.write_sizes) {
+        const std::string_view piece(sink.text.data() + at, size);
+        for (std::size_t i = 0; i < piece.size();) {
+          const Utf8Sequence sequence = decode_utf8(piece, i);
+          ASSERT_NE(sequence.length, 0U) << "split at " << at + i << ", filler " << filler;
+          i += sequence.length;
+        }
+        at += size;
+      }
+    }
+  }
+}
+
+// Bytes that are not UTF-8 cannot be kept whole; they go out as they are.
+TEST(TextBuffer, InvalidBytesAtTheEdgeGoOutUnchanged) {
+  for (const std::string tail : {"\xff\xff\xff", "\x80\x80\x80", "\xf0\x9f\x98", "\xc3"}) {
+    StringSink sink;
+    TextBuffer buffer(sink);
+    const std::string text = std::string(kCapacity - tail.size(), 'a') + tail + "\xf0\x9f\x98\x80";
+    buffer.put(text);
+    buffer.flush();
+    EXPECT_EQ(sink.text, text);
+  }
+  StringSink sink;
+  TextBuffer buffer(sink);
+  const std::string leads(2 * kCapacity, '\xf0');  // nothing whole to keep back
+  buffer.put(leads);
+  buffer.flush();
+  EXPECT_EQ(sink.text, leads);
+}
+
+}  // namespace
+}  // namespace rectangle::cli
