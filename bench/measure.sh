@@ -44,6 +44,13 @@ mapfile -t small < <(repeated 2500)
 ours_small=$(instructions "$program" "${small[@]}")
 echo "2,500 options: $ours_small; 10,000 options: $ours_many; ratio $(ratio "$ours_many" "$ours_small")"
 
+echo "== diagnostic paths =="
+echo "-s1 1e3: $(instructions "$program" -s1 1e3) instructions"
+# 100,000 bytes that the quoted form escapes: controls, bytes that are not
+# UTF-8, quotes and backslashes.
+hostile=$(head -c 100000 /dev/zero | tr '\0' '\001' | sed 's/\x01\x01\x01\x01\x01/\x01\x80"\\\xc3/g')
+echo "-s1 <100,000-byte hostile value>: $(instructions "$program" -s1 "$hostile") instructions"
+
 echo "== growth with the length of a quoted value (x4) =="
 short=$(head -c 8192 /dev/zero | tr '\0' '\001')
 long=$(head -c 32768 /dev/zero | tr '\0' '\001')

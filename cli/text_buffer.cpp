@@ -22,20 +22,19 @@ void TextBuffer::flush() noexcept {
 }
 
 void TextBuffer::make_room() noexcept {
-  std::size_t cut = size_;
-  // The last lead byte among the final three bytes, if its sequence would
-  // run past the end.
-  for (std::size_t back = 1; back <= 3 && back <= size_; ++back) {
-    const auto byte = static_cast<unsigned char>(buffer_[size_ - back]);
+  // Called on a full buffer only. The cut goes before the last lead byte
+  // among the final three bytes, if its sequence would run past the end.
+  std::size_t cut = kCapacity;
+  for (std::size_t back = 1; back <= 3; ++back) {
+    const auto byte = static_cast<unsigned char>(buffer_[kCapacity - back]);
     if ((byte & 0xC0U) != 0x80U) {
-      if (sequence_length(byte) > back) cut = size_ - back;
+      if (sequence_length(byte) > back) cut = kCapacity - back;
       break;
     }
   }
-  if (cut == 0) cut = size_;  // nothing whole to write: write it as it is
   (void)sink_.write(std::string_view(buffer_.data(), cut));
   std::size_t kept = 0;
-  for (std::size_t i = cut; i < size_; ++i) buffer_[kept++] = buffer_[i];
+  for (std::size_t i = cut; i < kCapacity; ++i) buffer_[kept++] = buffer_[i];
   size_ = kept;
 }
 

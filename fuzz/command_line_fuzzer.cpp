@@ -229,7 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 #ifdef RECTANGLE_WATCH_ALLOCATIONS
   static const bool watching = __sanitizer_install_malloc_and_free_hooks(
                                    AllocationWatch::on_malloc, AllocationWatch::on_free) != 0;
-  (void)watching;
+  check(watching, "allocation hooks not installed");
 #endif
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::vector<std::string> words;

@@ -321,6 +321,9 @@ INSTANTIATE_TEST_SUITE_P(
 // at once and fails with the system's own reason, and the second line is
 // still attempted.
 TEST(WriteFailure, ShortWriteIsCompletedAndItsFailureReported) {
+#ifdef RECTANGLE_INSTRUMENTED
+  GTEST_SKIP() << "an instrumented command writes files of its own at exit";
+#endif
   testing_support::ChildSetup setup;
   setup.stdout_before = std::string(1020, '\0');
   setup.file_size_limit = 1024;
@@ -350,8 +353,8 @@ std::pair<std::string, std::string> hostile_value() {
 // still gets its whole diagnostic: no path needs memory that the report
 // does not.
 TEST(MemoryLimit, HostileValueGetsWholeDiagnostic) {
-#ifdef RECTANGLE_SANITIZED
-  GTEST_SKIP() << "a sanitized command reserves terabytes of address space for itself";
+#ifdef RECTANGLE_INSTRUMENTED
+  GTEST_SKIP() << "an instrumented command needs memory of its own";
 #endif
   const auto [value, quoted] = hostile_value();
   const auto reports_under = [&](std::uint64_t limit) {

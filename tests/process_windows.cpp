@@ -107,11 +107,20 @@ std::string write_failure_text(StdoutTarget target) {
   const DWORD error = target == StdoutTarget::closed        ? ERROR_INVALID_HANDLE
                       : target == StdoutTarget::broken_pipe ? ERROR_NO_DATA
                                                             : ERROR_SUCCESS;
-  char* message = nullptr;
-  FormatMessageA(
+  // The system's message in its own language, through the wide API, then
+  // in UTF-8: the command shows it the same way.
+  wchar_t* message = nullptr;
+  const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<char*>(&message), 0, nullptr);
-  std::string text = message != nullptr ? message : "";
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
+  std::string text;
+  if (length != 0) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, message, static_cast<int>(length), nullptr, 0,
+                                         nullptr, nullptr);
+    text.resize(static_cast<std::size_t>(size));
+    WideCharToMultiByte(CP_UTF8, 0, message, static_cast<int>(length), text.data(), size, nullptr,
+                        nullptr);
+  }
   LocalFree(message);
   while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) {
     text.pop_back();
@@ -120,7 +129,8 @@ std::string write_failure_text(StdoutTarget target) {
 }
 
 RunResult run_program(const std::string& program, const std::vector<std::string>& argv,
-                      StdoutTarget target) {
+                      const ChildSetup& setup) {
+  const StdoutTarget target = setup.target;
   if (target == StdoutTarget::full_device) throw std::runtime_error("no full device here");
   std::wstring line;
   for (const std::string& word : argv) append_argument(line, widen(word));

@@ -95,7 +95,7 @@ TEST(TextBuffer, InvalidBytesAtTheEdgeGoOutUnchanged) {
   }
   StringSink sink;
   TextBuffer buffer(sink);
-  const std::string leads(2 * kCapacity, '\xf0');  // nothing whole to keep back
+  const std::string leads(2 * kCapacity, '\xf0');  // leads that never complete
   buffer.put(leads);
   buffer.flush();
   EXPECT_EQ(sink.text, leads);
