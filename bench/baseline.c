@@ -1,6 +1,7 @@
 /* The yardstick for start-up cost: the least a C program can do to read the
  * two sides with strtoll and print the same two lines. No diagnostics, no
- * help, wrapping arithmetic. Built statically, as the command is. */
+ * help, wrapping arithmetic. Built with the command's flags and link mode
+ * (bench/CMakeLists.txt). */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>

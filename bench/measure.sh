@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Start-up and scaling cost of the command against a minimal static C program.
+# Start-up and scaling cost of the command against a minimal C program built
+# with the same flags and link mode (bench/baseline.c, built beside it).
 # Instruction counts come from callgrind (repeatable on a noisy machine);
 # wall time from one paired hyperfine run.
 #
-# Usage: bench/measure.sh [path/to/rectangle]   (default: build/release/rectangle)
+# Usage: bench/measure.sh [build-dir]   (default: build/release, the static
+# binary; build/dynamic measures the C library linked dynamically)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-program=$(realpath "${1:-$here/../build/release/rectangle}")
+build=$(realpath "${1:-$here/../build/release}")
+program=$build/rectangle
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-cc -O2 -static -o "$work/baseline" "$here/baseline.c"
+cp "$build/bench/rectangle_c_baseline" "$work/baseline"
+echo "link mode: $(file -b "$program" | grep -o 'static-pie linked\|dynamically linked\|statically linked')"
 
 # Instructions executed by one run of a command, from start to exit.
 instructions() {

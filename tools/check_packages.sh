@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Builds the packages and checks what is inside them: the .deb's control
-# fields and file list, the .tar.gz's file list, and that the command
-# unpacked from each runs and prints the report. With --windows, the same
-# for the .zip, whose rectangle.exe runs under Wine.
+# Builds the packages (tools/package.sh) and checks what is in them: the
+# .deb's control fields, its file list and lintian's verdict; the .tar.gz's
+# file list and its fully static binary; the checksums; and that the command
+# taken from each package prints the report and its manual renders cleanly.
+# With --windows: the .zip's file list and its rectangle.exe under Wine, and
+# the .msi installed, run from the PATH, upgraded and removed under Wine.
+# Usage: tools/check_packages.sh [--windows]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 version=$(sed -n 's/^project(rectangle VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 expected=$'pinta-ala 20\npiiri 18'
+packages=$PWD/build/packages
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -16,63 +20,117 @@ fail() {
 }
 
 same_lines() {  # expected actual: the same lines, in any order
-  diff <(sort <<<"$1") <(sort <<<"$2") >/dev/null || {
-    diff <(sort <<<"$1") <(sort <<<"$2") >&2
-    return 1
-  }
+  diff <(sort <<<"$1") <(sort <<<"$2") >&2
 }
 
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+run_wine() { WINEDEBUG=-all WINEPREFIX=$work/wineprefix "$wine" "$@"; }
+
 if [[ ${1:-} == --windows ]]; then
-  cpack --preset windows >/dev/null
-  zip=build/windows/rectangle-$version-Windows-x86_64.zip
-  [[ -f $zip ]] || fail "no $zip"
-  listing=$(cmake -E tar tf "$zip")
-  same_lines "rectangle-$version-Windows-x86_64/bin/
-rectangle-$version-Windows-x86_64/bin/rectangle.exe" "$listing" || fail "zip contents"
-  (cd "$work" && cmake -E tar xf "$OLDPWD/$zip")
-  wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-  output=$(WINEDEBUG=-all WINEPREFIX="$PWD/build/windows/wineprefix" \
-    "$wine" "$work/rectangle-$version-Windows-x86_64/bin/rectangle.exe" -s1 4 -s2 5)
+  tools/package.sh --windows >/dev/null
+  (cd "$packages" && sha256sum --quiet -c SHA256SUMS) || fail "checksums"
+  name=rectangle-$version-Windows-x86_64
+  zip=$packages/$name.zip
+  same_lines "$name/LICENSE.txt
+$name/README.md
+$name/THIRD-PARTY-NOTICES.txt
+$name/rectangle.exe
+$name/rectangle.html" "$(cmake -E tar tf "$zip" | grep -v '/$')" || fail "zip contents"
+  (cd "$work" && cmake -E tar xf "$zip")
+  run_wine wineboot -i >/dev/null 2>&1 || true  # a fresh prefix, made quietly
+  output=$(run_wine "$work/$name/rectangle.exe" -s1 4 -s2 5)
   [[ $output == "$expected" ]] || fail "rectangle.exe from the zip printed: $output"
-  echo "zip: $zip: contents and report as expected"
+  grep -q '<title>RECTANGLE(1)</title>' "$work/$name/rectangle.html" || fail "the manual page"
+  echo "zip: $(basename "$zip"): contents and report as expected"
+
+  # The installer: per machine into Program Files, the folder on the system
+  # PATH, replaced by a later version, and removed without a trace.
+  msi=$packages/$name.msi
+  folder="$work/wineprefix/drive_c/Program Files/rectangle"
+  path_value() {
+    run_wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' /v PATH |
+      tr -d '\r' | sed -n 's/.*PATH *REG_[A-Z_]*SZ *//p'
+  }
+  installed_versions() {
+    run_wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s |
+      tr -d '\r' | awk '$1 == "DisplayName" { name = $NF } $1 == "DisplayVersion" && name == "rectangle" { print $NF }'
+  }
+  run_wine msiexec /i "Z:$msi" /qn || fail "msiexec /i"
+  same_lines "LICENSE.txt
+README.md
+THIRD-PARTY-NOTICES.txt
+rectangle.exe
+rectangle.html" "$(ls "$folder")" || fail "installed files"
+  [[ $(path_value) == *'C:\Program Files\rectangle\' ]] || fail "PATH after install: $(path_value)"
+  output=$(run_wine cmd /c "rectangle -s1 4 -s2 5" | tr -d '\r')
+  [[ $output == "$expected" ]] || fail "rectangle from the PATH printed: $output"
+  [[ $(installed_versions) == "$version" ]] || fail "installed: $(installed_versions)"
+
+  # A later version, made from the same staged files, replaces this one.
+  later=$(awk -F. '{ print $1 "." $2 "." $3 + 1 }' <<<"$version")
+  cmake -DCPACK_RECTANGLE_VERSION="$later" \
+    -DCPACK_RECTANGLE_UPGRADE_CODE="$(sed -n 's/.*CPACK_RECTANGLE_UPGRADE_CODE "\(.*\)").*/\1/p' cmake/packaging.cmake)" \
+    -DCPACK_RECTANGLE_WXS_TEMPLATE="$PWD/packaging/windows/rectangle.wxs.in" \
+    -DCPACK_TEMPORARY_DIRECTORY="$work/$name" -DCPACK_TOPLEVEL_DIRECTORY="$work/later" \
+    -DCPACK_PACKAGE_FILE_NAME=later -P packaging/windows/make_msi.cmake >/dev/null
+  run_wine msiexec /i "Z:$work/later/msi/later.msi" /qn || fail "msiexec /i of $later"
+  [[ $(installed_versions) == "$later" ]] || fail "after the upgrade: $(installed_versions | xargs)"
+  [[ -f "$folder/rectangle.exe" ]] || fail "the upgrade removed the program"
+
+  run_wine msiexec /x "Z:$work/later/msi/later.msi" /qn || fail "msiexec /x"
+  [[ ! -e $folder ]] || fail "files left after removal: $(ls "$folder")"
+  [[ $(path_value) != *rectangle* ]] || fail "PATH after removal: $(path_value)"
+  [[ -z $(installed_versions) ]] || fail "still registered: $(installed_versions)"
+  echo "msi: $(basename "$msi"): installs, runs from the PATH, upgrades to $later, removes cleanly"
   exit 0
 fi
 
-cpack --preset release >/dev/null
+tools/package.sh >/dev/null
+(cd "$packages" && sha256sum --quiet -c SHA256SUMS) || fail "checksums"
+deb=$packages/rectangle_${version}_$(dpkg --print-architecture).deb
 name=rectangle-$version-Linux-x86_64
-deb=build/release/$name.deb
-tgz=build/release/$name.tar.gz
-[[ -f $deb && -f $tgz ]] || fail "packages missing"
+tgz=$packages/$name.tar.gz
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == rectangle ]] || fail "Package: $(field Package)"
 [[ $(field Version) == "$version" ]] || fail "Version: $(field Version)"
 [[ $(field Architecture) == "$(dpkg --print-architecture)" ]] || fail "Architecture"
 [[ $(field Section) == utils ]] || fail "Section: $(field Section)"
-[[ -n $(field Maintainer) ]] || fail "no Maintainer"
-[[ -n $(field Description) ]] || fail "no Description"
-# The binary is static: it depends on nothing.
-[[ -z $(field Depends) ]] || fail "a static binary with Depends: $(field Depends)"
-readelf -l "build/release/rectangle" | grep -q INTERP && fail "binary is not static"
-
-files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }')
+# The C library, as dpkg-shlibdeps found it, and nothing else.
+[[ $(field Depends) =~ ^libc6\ \(\>=\ [0-9.]+\)$ ]] || fail "Depends: $(field Depends)"
 same_lines "./usr/bin/rectangle
 ./usr/share/bash-completion/completions/rectangle
-./usr/share/man/man1/rectangle.1.gz" "$files" || fail "deb file list"
-
+./usr/share/doc/rectangle/README.md
+./usr/share/doc/rectangle/THIRD-PARTY-NOTICES
+./usr/share/doc/rectangle/changelog.gz
+./usr/share/doc/rectangle/copyright
+./usr/share/fish/vendor_completions.d/rectangle.fish
+./usr/share/man/man1/rectangle.1.gz
+./usr/share/zsh/site-functions/_rectangle" "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }')" ||
+  fail "deb file list"
+# Errors and warnings fail; an override would need its reason beside it.
+verdict=$(lintian --pedantic --display-info --fail-on error,warning "$deb" 2>&1) ||
+  fail "lintian: $verdict"
+verdict=$(grep -v 'running with root privileges' <<<"$verdict" || true)
 dpkg-deb -x "$deb" "$work/deb"
+needed=$(readelf -d "$work/deb/usr/bin/rectangle" | awk '/NEEDED/ { print $NF }')
+[[ $needed == '[libc.so.6]' ]] || fail "the .deb's binary needs: $needed"
 output=$("$work/deb/usr/bin/rectangle" -s1 4 -s2 5)
 [[ $output == "$expected" ]] || fail "rectangle from the deb printed: $output"
 warnings=$(zcat "$work/deb/usr/share/man/man1/rectangle.1.gz" | groff -ww -z -man 2>&1)
 [[ -z $warnings ]] || fail "man page warnings: $warnings"
+echo "deb: $(basename "$deb"): control fields, files, lintian --pedantic and report as expected${verdict:+; lintian: $verdict}"
 
-files=$(tar tzf "$tgz" | grep -v '/$')
 same_lines "$name/bin/rectangle
 $name/share/bash-completion/completions/rectangle
-$name/share/man/man1/rectangle.1.gz" "$files" || fail "tar.gz file list"
+$name/share/doc/rectangle/LICENSE
+$name/share/doc/rectangle/README.md
+$name/share/doc/rectangle/THIRD-PARTY-NOTICES
+$name/share/fish/vendor_completions.d/rectangle.fish
+$name/share/man/man1/rectangle.1.gz
+$name/share/zsh/site-functions/_rectangle" "$(tar tzf "$tgz" | grep -v '/$')" || fail "tar.gz file list"
 tar xzf "$tgz" -C "$work"
+file -b "$work/$name/bin/rectangle" | grep -q 'static-pie linked' || fail "the .tar.gz's binary is not static"
 output=$("$work/$name/bin/rectangle" -s1 4 -s2 5)
 [[ $output == "$expected" ]] || fail "rectangle from the tar.gz printed: $output"
-
-echo "deb: $deb: control fields, files and report as expected"
-echo "tar.gz: $tgz: files and report as expected"
+echo "tar.gz: $(basename "$tgz"): files, static binary and report as expected"

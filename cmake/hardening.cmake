@@ -1,0 +1,50 @@
+# How the command and its C yardstick are compiled and linked: hardened as a
+# distribution builds its own tools, and the same bytes from the same source
+# wherever and whenever it is built.
+include(CheckCXXCompilerFlag)
+# Position-independent code everywhere. The link flag is chosen below with
+# the link mode: CMake's own -pie would come last and undo -static-pie.
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+add_library(rectangle_hardening INTERFACE)
+# No build path in any artifact.
+target_compile_options(rectangle_hardening INTERFACE
+  -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+  -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+if(NOT RECTANGLE_SANITIZE AND NOT RECTANGLE_FUZZ AND NOT RECTANGLE_COVERAGE)
+  foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection)
+    string(MAKE_C_IDENTIFIER "RECTANGLE_HAS${flag}" supported)
+    check_cxx_compiler_flag(${flag} ${supported})
+    if(${supported})
+      target_compile_options(rectangle_hardening INTERFACE ${flag})
+    endif()
+  endforeach()
+  if(WIN32)
+    # Address-space layout randomization with 64-bit entropy, a
+    # non-executable stack and heap, and no link time in the file.
+    target_link_options(rectangle_hardening INTERFACE -fstack-protector-strong
+                        -Wl,--dynamicbase -Wl,--high-entropy-va -Wl,--nxcompat
+                        -Wl,--no-insert-timestamp)
+  else()
+    # The checked C library calls need optimization to see buffer sizes.
+    target_compile_options(rectangle_hardening INTERFACE
+      $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3>)
+    target_link_options(rectangle_hardening INTERFACE
+      -Wl,-z,relro -Wl,-z,now -Wl,-z,noexecstack)
+  endif()
+endif()
+
+# The link mode of the executable: one static, position-independent binary
+# by default; otherwise the C library from the system, as a distribution
+# wants, with the little of the compiler's runtime that is used linked in.
+add_library(rectangle_link_mode INTERFACE)
+if(WIN32)
+  target_link_options(rectangle_link_mode INTERFACE -static)
+elseif(RECTANGLE_SANITIZE)
+  # The sanitizers' runtimes are shared libraries.
+elseif(RECTANGLE_STATIC)
+  target_link_options(rectangle_link_mode INTERFACE -static-pie -Wl,--gc-sections)
+else()
+  target_link_options(rectangle_link_mode INTERFACE -pie -static-libstdc++ -static-libgcc
+                      -Wl,--as-needed -Wl,--gc-sections)
+endif()

@@ -1,0 +1,86 @@
+# Makes the .msi from the files CPack has staged (CPack's External
+# generator runs this script). wixl builds the installer; msibuild then adds
+# what wixl cannot express: the install folder on the system PATH, and fixed
+# summary information. Both run at the time SOURCE_DATE_EPOCH names, so that
+# the same sources give the same bytes.
+cmake_minimum_required(VERSION 3.25)
+
+find_program(WIXL wixl REQUIRED)
+find_program(MSIBUILD msibuild REQUIRED)
+find_program(FAKETIME faketime REQUIRED)
+find_program(TOUCH touch REQUIRED)
+
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(epoch $ENV{SOURCE_DATE_EPOCH})
+else()
+  string(TIMESTAMP epoch "%s" UTC)
+endif()
+execute_process(COMMAND date -u -d @${epoch} "+%Y-%m-%d %H:%M:%S"
+                OUTPUT_VARIABLE build_time OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+
+set(version ${CPACK_RECTANGLE_VERSION})
+set(upgrade_code ${CPACK_RECTANGLE_UPGRADE_CODE})
+# Codes derived from the upgrade code: the same for the same version and
+# file, different for another.
+function(derived_guid name out)
+  string(UUID guid NAMESPACE ${upgrade_code} NAME ${name} TYPE SHA1 UPPER)
+  set(${out} ${guid} PARENT_SCOPE)
+endfunction()
+derived_guid("product ${version}" PRODUCT_CODE)
+derived_guid("package ${version}" PACKAGE_CODE)
+set(VERSION ${version})
+set(UPGRADE_CODE ${upgrade_code})
+
+set(staged ${CPACK_TEMPORARY_DIRECTORY})
+file(GLOB files RELATIVE ${staged} ${staged}/*)
+list(SORT files)
+set(COMPONENTS "")
+set(COMPONENT_REFS "")
+set(index 0)
+foreach(file IN LISTS files)
+  math(EXPR index "${index} + 1")
+  derived_guid("file ${file}" guid)
+  # The program's component also carries the PATH entry.
+  string(APPEND COMPONENTS
+    "          <Component Id=\"c${index}\" Guid=\"${guid}\" Win64=\"yes\">\n"
+    "            <File Id=\"f${index}\" Name=\"${file}\" Source=\"${file}\" KeyPath=\"yes\"/>\n"
+    "          </Component>\n")
+  string(APPEND COMPONENT_REFS "      <ComponentRef Id=\"c${index}\"/>\n")
+  if(file STREQUAL "rectangle.exe")
+    set(program_component c${index})
+  endif()
+  # The cabinet keeps each file's time.
+  execute_process(COMMAND ${TOUCH} -d @${epoch} ${staged}/${file} COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+if(NOT program_component)
+  message(FATAL_ERROR "rectangle.exe is not among the staged files: ${files}")
+endif()
+
+set(work ${CPACK_TOPLEVEL_DIRECTORY}/msi)
+file(MAKE_DIRECTORY ${work})
+configure_file(${CPACK_RECTANGLE_WXS_TEMPLATE} ${work}/rectangle.wxs @ONLY)
+set(msi ${work}/${CPACK_PACKAGE_FILE_NAME}.msi)
+file(REMOVE ${msi})
+# wixl takes the files relative to where it runs.
+execute_process(COMMAND ${FAKETIME} ${build_time} ${WIXL} -a x64 -o ${msi} ${work}/rectangle.wxs
+                WORKING_DIRECTORY ${staged}
+                COMMAND_ERROR_IS_FATAL ANY)
+
+# The folder goes at the end of the system PATH on install, and leaves it on
+# removal ("=-*": set, remove with the component, system-wide; "[~];" keeps
+# what is there). These are the tables and actions that WiX's Environment
+# element would write.
+function(msi_query sql)
+  execute_process(COMMAND ${FAKETIME} ${build_time} ${MSIBUILD} ${msi} -q "${sql}"
+                  COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+msi_query("CREATE TABLE `Environment` (`Environment` CHAR(72) NOT NULL, `Name` CHAR(255) NOT NULL, `Value` CHAR(255), `Component_` CHAR(72) NOT NULL PRIMARY KEY `Environment`)")
+msi_query("INSERT INTO `Environment` (`Environment`, `Name`, `Value`, `Component_`) VALUES ('PATH', '=-*PATH', '[~];[INSTALLDIR]', '${program_component}')")
+msi_query("INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('RemoveEnvironmentStrings', 3300)")
+msi_query("INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('WriteEnvironmentStrings', 5200)")
+# wixl gives every build a random package code; this one is derived.
+execute_process(COMMAND ${FAKETIME} ${build_time} ${MSIBUILD} ${msi}
+                        -s "rectangle ${version}" "the rectangle developers" "x64;1033"
+                        "{${PACKAGE_CODE}}"
+                COMMAND_ERROR_IS_FATAL ANY)
+set(CPACK_EXTERNAL_BUILT_PACKAGES ${msi})

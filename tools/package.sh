@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the release packages into build/packages/, with SHA256SUMS beside
+# them: the static .tar.gz and the .deb on Linux, or with --windows the .zip
+# and the .msi. Timestamps come from the last commit (SOURCE_DATE_EPOCH), so
+# the same commit gives the same bytes.
+# Usage: tools/package.sh [--windows]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+out=build/packages
+mkdir -p "$out"
+
+build() {  # preset, then the package files it makes (relative to its build folder)
+  local preset=$1
+  shift
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" >/dev/null
+  for file in "$@"; do rm -f "build/$preset/$file"; done
+  cpack --preset "$preset" >"build/$preset/cpack.log" 2>&1 || { cat "build/$preset/cpack.log"; exit 1; }
+  for file in "$@"; do cp "build/$preset/$file" "$out/"; done
+}
+
+version=$(sed -n 's/^project(rectangle VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+if [[ ${1:-} == --windows ]]; then
+  build windows "rectangle-$version-Windows-x86_64.zip" "rectangle-$version-Windows-x86_64.msi"
+else
+  build release "rectangle-$version-Linux-x86_64.tar.gz"
+  build dynamic "rectangle_${version}_$(dpkg --print-architecture).deb"
+fi
+(cd "$out" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort |
+  xargs sha256sum >SHA256SUMS)
+cat "$out/SHA256SUMS"
