@@ -11,12 +11,33 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-// A backslash, `letter` and `digits` lower-case hex digits of `value`.
+// A backslash, `letter` and `digits` lower-case hex digits of `value`,
+// handed over as one piece.
 void put_escape(TextBuffer& out, char letter, std::uint32_t value, int digits) noexcept {
-  out.put('\\');
-  out.put(letter);
+  char piece[10] = {'\\', letter};  // the longest: \UXXXXXXXX
+  std::size_t size = 2;
   for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
-    out.put(kHexDigits[(value >> shift) & 0xFU]);
+    piece[size++] = kHexDigits[(value >> shift) & 0xFU];
+  }
+  out.put(std::string_view(piece, size));
+}
+
+// The quoted form of character `c`, whose UTF-8 bytes are `raw`.
+void put_character(TextBuffer& out, char32_t c, std::string_view raw) noexcept {
+  if (c == '"' || c == '\\') {
+    const char piece[] = {'\\', static_cast<char>(c)};
+    out.put(std::string_view(piece, 2));
+  } else if (is_printable(c)) {
+    out.put(raw);
+  } else if (c >= 0x07 && c <= 0x0D) {
+    const char piece[] = {'\\', "abtnvfr"[c - 0x07]};
+    out.put(std::string_view(piece, 2));
+  } else if (c < 0x20) {
+    put_escape(out, 'x', c, 2);
+  } else if (c < 0x10000) {
+    put_escape(out, 'u', c, 4);
+  } else {
+    put_escape(out, 'U', c, 8);
   }
 }
 
@@ -43,30 +64,16 @@ void write_quoted(TextBuffer& out, std::string_view text) noexcept {
     if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') {
       out.put(static_cast<char>(byte));  // the common case: printable ASCII
       ++i;
-      continue;
-    }
-    const Utf8Sequence d = decode_utf8(text, i);
-    if (d.length == 0) {
-      put_escape(out, 'x', byte, 2);
+    } else if (byte < 0x80) {
+      put_character(out, byte, text.substr(i, 1));  // ASCII needs no decoding
       ++i;
-      continue;
-    }
-    const char32_t c = d.code_point;
-    if (c == '"' || c == '\\') {
-      out.put(c == '"' ? R"(\")" : R"(\\)");
-    } else if (is_printable(c)) {
-      out.put(text.substr(i, d.length));
-    } else if (c >= 0x07 && c <= 0x0D) {
-      out.put('\\');
-      out.put("abtnvfr"[c - 0x07]);
-    } else if (c < 0x20) {
-      put_escape(out, 'x', c, 2);
-    } else if (c < 0x10000) {
-      put_escape(out, 'u', c, 4);
+    } else if (const Utf8Sequence d = decode_utf8(text, i); d.length != 0) {
+      put_character(out, d.code_point, text.substr(i, d.length));
+      i += d.length;
     } else {
-      put_escape(out, 'U', c, 8);
+      put_escape(out, 'x', byte, 2);  // not the start of a UTF-8 sequence
+      ++i;
     }
-    i += d.length;
   }
   out.put('"');
 }

@@ -27,7 +27,11 @@ class TextBuffer {
   }
   void put(std::string_view text) noexcept {
     if (text.size() <= kCapacity - size_) {
-      for (const char c : text) buffer_[size_++] = c;  // mostly a few bytes
+      // Mostly a few bytes. The count stays local: a store of a char may
+      // alias any object, so a member count would be reloaded every byte.
+      std::size_t size = size_;
+      for (const char c : text) buffer_[size++] = c;
+      size_ = size;
       return;
     }
     put_long(text);
