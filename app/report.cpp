@@ -5,15 +5,15 @@
 
 namespace rectangle {
 
-cli::Int128 area(std::int64_t first_side, std::int64_t second_side) noexcept {
-  return cli::Int128{first_side} * second_side;
+cli::WideInteger area(std::int64_t first_side, std::int64_t second_side) noexcept {
+  return cli::product(first_side, second_side);
 }
 
-cli::Int128 perimeter(std::int64_t first_side, std::int64_t second_side) noexcept {
-  return 2 * (cli::Int128{first_side} + second_side);
+cli::WideInteger perimeter(std::int64_t first_side, std::int64_t second_side) noexcept {
+  return cli::twice(cli::sum(first_side, second_side));
 }
 
-ReportLine::ReportLine(std::string_view label, cli::Int128 value) noexcept {
+ReportLine::ReportLine(std::string_view label, cli::WideInteger value) noexcept {
   assert(label.size() <= kMaxLabelSize);  // GCOVR_EXCL_BR_LINE: a broken promise
   std::memcpy(buffer_, label.data(), label.size());
   size_ = label.size();

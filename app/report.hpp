@@ -5,17 +5,18 @@
 #include <string_view>
 
 #include "cli/decimal.hpp"
+#include "cli/wide_integer.hpp"
 
 namespace rectangle {
 
-// Exact results: the product and the sums of two 64-bit sides always fit.
-cli::Int128 area(std::int64_t first_side, std::int64_t second_side) noexcept;
-cli::Int128 perimeter(std::int64_t first_side, std::int64_t second_side) noexcept;
+// Exact results, however large the sides.
+cli::WideInteger area(std::int64_t first_side, std::int64_t second_side) noexcept;
+cli::WideInteger perimeter(std::int64_t first_side, std::int64_t second_side) noexcept;
 
 // One report line, formed whole on the stack: label, space, value, LF.
 class ReportLine {
  public:
-  ReportLine(std::string_view label, cli::Int128 value) noexcept;
+  ReportLine(std::string_view label, cli::WideInteger value) noexcept;
   std::string_view bytes() const noexcept { return {buffer_, size_}; }
 
  private:

@@ -34,6 +34,10 @@ ours=$(instructions "$program" -s1 4 -s2 5)
 base=$(instructions "$work/baseline" -s1 4 -s2 5)
 echo "rectangle: $ours instructions; C baseline: $base; ratio $(ratio "$ours" "$base")"
 
+echo "== the largest results: 39 and 21 digits =="
+largest=$(instructions "$program" -s1 -9223372036854775808 -s2 -9223372036854775808)
+echo "rectangle: $largest instructions ($((largest - ours)) more than -s1 4 -s2 5)"
+
 echo "== per option, walking 10,000 -s1 N options =="
 mapfile -t many < <(repeated 10000)
 ours_many=$(instructions "$program" "${many[@]}")

@@ -1,12 +1,11 @@
 #include "cli/decimal.hpp"
 
-#include <cstdint>
-#include <cstring>
+#include <array>
 
 namespace rectangle::cli {
 namespace {
 
-constexpr std::uint64_t kTenPow19 = 10'000'000'000'000'000'000ULL;
+constexpr std::uint64_t kBillion = 1'000'000'000;
 
 // Writes the digits of `value` right-aligned ending at `end`, at least
 // `min_digits` of them (zero-padded); returns where they begin.
@@ -20,32 +19,47 @@ char* write_digits(char* end, std::uint64_t value, int min_digits) noexcept {
   return p;
 }
 
+// Divides the magnitude, held as four 32-bit limbs with the most
+// significant first, by 10^9 in place and returns the remainder. Each step
+// divides a number below 10^9 * 2^32, which fits in 64 bits.
+std::uint64_t divide_by_billion(std::array<std::uint64_t, 4>& limbs) noexcept {
+  std::uint64_t remainder = 0;
+  for (std::uint64_t& limb : limbs) {
+    const std::uint64_t current = (remainder << 32U) | limb;
+    limb = current / kBillion;
+    remainder = current % kBillion;
+  }
+  return remainder;
+}
+
 }  // namespace
 
-std::size_t format_decimal(char* out, Int128 value) noexcept {
-  char buffer[kMaxDecimalSize];
-  char* const end = buffer + sizeof buffer;
-  // Work on the magnitude in unsigned arithmetic, so the most negative value
-  // needs no signed overflow.
-  const bool negative = value < 0;
-  UInt128 magnitude = static_cast<UInt128>(value);
-  if (negative) magnitude = 0 - magnitude;
-
+std::size_t format_decimal(char* out, WideInteger value) noexcept {
+  std::array<char, kMaxDecimalSize> buffer{};
+  char* const end = buffer.data() + buffer.size();
   char* begin = nullptr;
-  if (magnitude <= UINT64_MAX) {
-    begin = write_digits(end, static_cast<std::uint64_t>(magnitude), 1);
+  if (value.high == 0) {
+    begin = write_digits(end, value.low, 1);  // the common case: 64 bits
   } else {
-    // A magnitude of at most 2^127 is below 10^19 * 2^64, so one 128-bit
-    // division leaves two parts that fit in 64 bits.
-    const auto low = static_cast<std::uint64_t>(magnitude % kTenPow19);
-    const auto high = static_cast<std::uint64_t>(magnitude / kTenPow19);
-    begin = write_digits(end, low, 19);
-    begin = write_digits(begin, high, 1);
+    // Groups of nine digits, least significant first.
+    std::array<std::uint64_t, 4> limbs = {value.high >> 32U, value.high & 0xFFFF'FFFFU,
+                                          value.low >> 32U, value.low & 0xFFFF'FFFFU};
+    begin = end;
+    for (;;) {
+      const std::uint64_t group = divide_by_billion(limbs);
+      const bool last = (limbs[0] | limbs[1] | limbs[2] | limbs[3]) == 0;
+      begin = write_digits(begin, group, last ? 1 : 9);
+      if (last) break;
+    }
   }
-  if (negative) *--begin = '-';
-  const auto size = static_cast<std::size_t>(end - begin);
-  std::memcpy(out, begin, size);
+  if (value.negative) *--begin = '-';
+  std::size_t size = 0;
+  for (const char* p = begin; p != end; ++p) out[size++] = *p;
   return size;
+}
+
+std::size_t format_decimal(char* out, std::int64_t value) noexcept {
+  return format_decimal(out, widen(value));
 }
 
 }  // namespace rectangle::cli

@@ -26,7 +26,7 @@ class TextBuffer {
     buffer_[size_++] = c;
   }
   void put(std::string_view text) noexcept {
-    if (text.size() <= kCapacity - size_) {
+    if (text.size() <= kCapacity && size_ <= kCapacity - text.size()) {
       // Mostly a few bytes. The count stays local: a store of a char may
       // alias any object, so a member count would be reloaded every byte.
       std::size_t size = size_;

@@ -43,7 +43,16 @@ if(WIN32)
 elseif(RECTANGLE_SANITIZE)
   # The sanitizers' runtimes are shared libraries.
 elseif(RECTANGLE_STATIC)
-  target_link_options(rectangle_link_mode INTERFACE -static-pie -Wl,--gc-sections)
+  # Static and position-independent where the C library can start such a
+  # program (not every target's glibc can: Debian's has no rcrt1.o for
+  # armhf or s390x), else static.
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -static-pie RECTANGLE_HAS_STATIC_PIE)
+  if(RECTANGLE_HAS_STATIC_PIE)
+    target_link_options(rectangle_link_mode INTERFACE -static-pie -Wl,--gc-sections)
+  else()
+    target_link_options(rectangle_link_mode INTERFACE -static -Wl,--gc-sections)
+  endif()
 else()
   target_link_options(rectangle_link_mode INTERFACE -pie -static-libstdc++ -static-libgcc
                       -Wl,--as-needed -Wl,--gc-sections)

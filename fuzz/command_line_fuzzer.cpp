@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "app/rectangle_main.hpp"
+#include "app/report.hpp"
 #include "cli/decimal.hpp"
 #include "cli/help.hpp"
 #include "cli/parse.hpp"
 #include "cli/parse_int64.hpp"
 #include "cli/quote.hpp"
 #include "cli/utf8.hpp"
+#include "tests/decimal_strings.hpp"
 #include "tests/string_sink.hpp"
 
 // With AddressSanitizer, every allocation of the process can be watched.
@@ -158,6 +160,24 @@ void check_integer(std::string_view text) {
         "accepted integer does not print back", text);
 }
 
+// The report's lines for two sides taken from the input's first sixteen
+// bytes, against the same numbers worked out digit by digit.
+void check_exact_report(std::string_view bytes) {
+  if (bytes.size() < 16) return;
+  std::uint64_t bits[2] = {0, 0};
+  for (std::size_t i = 0; i < 16; ++i) {
+    bits[i / 8] = (bits[i / 8] << 8U) | static_cast<unsigned char>(bytes[i]);
+  }
+  const auto s1 = static_cast<std::int64_t>(bits[0]);
+  const auto s2 = static_cast<std::int64_t>(bits[1]);
+  const std::string area_line(ReportLine("pinta-ala", area(s1, s2)).bytes());
+  const std::string perimeter_line(ReportLine("piiri", perimeter(s1, s2)).bytes());
+  check(area_line == "pinta-ala " + testing_support::expected_area(s1, s2) + "\n", "inexact area",
+        area_line);
+  check(perimeter_line == "piiri " + testing_support::expected_perimeter(s1, s2) + "\n",
+        "inexact perimeter", perimeter_line);
+}
+
 constexpr std::string_view kPrefixes[] = {"bad flag syntax: ", "flag provided but not defined: -",
                                           "flag needs an argument: -", "invalid value \""};
 
@@ -246,5 +266,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   check_quoted(bytes);
   check_integer(bytes);
+  check_exact_report(bytes);
   return 0;
 }

@@ -257,7 +257,8 @@ TEST(InvocationName, HeaderShowsItAsGiven) {
   }
 }
 
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(RECTANGLE_EMULATOR)
+// An emulator always passes an invocation name.
 TEST(InvocationName, NoArgumentsAtAllStillReports) {
   const RunResult result = run_program(g_program, {});
   EXPECT_EQ(result.out, report("6", "10"));
@@ -353,10 +354,12 @@ std::pair<std::string, std::string> hostile_value() {
 // still gets its whole diagnostic: no path needs memory that the report
 // does not.
 TEST(MemoryLimit, HostileValueGetsWholeDiagnostic) {
-#ifdef RECTANGLE_INSTRUMENTED
-  GTEST_SKIP() << "an instrumented command needs memory of its own";
+#if defined(RECTANGLE_INSTRUMENTED) || defined(RECTANGLE_EMULATOR)
+  GTEST_SKIP() << "an instrumented or emulated command needs memory of its own";
 #endif
-  const auto [value, quoted] = hostile_value();
+  const auto hostile = hostile_value();
+  const std::string& value = hostile.first;
+  const std::string& quoted = hostile.second;
   const auto reports_under = [&](std::uint64_t limit) {
     testing_support::ChildSetup setup;
     setup.address_space_limit = limit;

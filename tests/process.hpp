@@ -36,8 +36,8 @@ struct RunResult {
 };
 
 // Runs `program` with exactly `argv` as its argument vector (argv[0]
-// included; an empty vector gives the child no arguments at all) and
-// returns everything it wrote.
+// included; an empty vector gives the child no arguments at all, except
+// under an emulator) and returns everything it wrote.
 RunResult run_program(const std::string& program, const std::vector<std::string>& argv,
                       const ChildSetup& setup = {});
 inline RunResult run_program(const std::string& program, const std::vector<std::string>& argv,

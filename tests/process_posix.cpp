@@ -114,7 +114,19 @@ std::string write_failure_text(StdoutTarget target) {
 RunResult run_program(const std::string& program, const std::vector<std::string>& argv,
                       const ChildSetup& setup) {
   std::vector<char*> words;
+  std::string path = program;
+#ifdef RECTANGLE_EMULATOR
+  // A program for another processor runs under qemu-user, which hands it
+  // the invocation name given with -0.
+  check(!argv.empty(), "an emulated program always has an invocation name");
+  path = RECTANGLE_EMULATOR;
+  for (const char* word : {RECTANGLE_EMULATOR, "-0", argv[0].c_str(), program.c_str()}) {
+    words.push_back(const_cast<char*>(word));
+  }
+  for (std::size_t i = 1; i < argv.size(); ++i) words.push_back(const_cast<char*>(argv[i].c_str()));
+#else
   for (const std::string& word : argv) words.push_back(const_cast<char*>(word.c_str()));
+#endif
   words.push_back(nullptr);
 
   const int out_fd = temporary_file(setup.stdout_before);
@@ -128,7 +140,7 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
 
   const pid_t pid = ::fork();
   check(pid >= 0, "fork");
-  if (pid == 0) exec_child(program, words.data(), setup, out_fd, err_fd, pipe_fds[1]);
+  if (pid == 0) exec_child(path, words.data(), setup, out_fd, err_fd, pipe_fds[1]);
   if (pipe_fds[1] >= 0) ::close(pipe_fds[1]);
 
   int status = 0;

@@ -5,7 +5,9 @@
 # taken from each package prints the report and its manual renders cleanly.
 # With --windows: the .zip's file list and its rectangle.exe under Wine, and
 # the .msi installed, run from the PATH, upgraded and removed under Wine.
-# Usage: tools/check_packages.sh [--windows]
+# With --cross: the .tar.gz of each other Linux architecture and the .debs
+# for arm64 and armhf, the command from each run under qemu-user.
+# Usage: tools/check_packages.sh [--windows | --cross]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 version=$(sed -n 's/^project(rectangle VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -85,20 +87,21 @@ rectangle.html" "$(ls "$folder")" || fail "installed files"
   exit 0
 fi
 
-tools/package.sh >/dev/null
-(cd "$packages" && sha256sum --quiet -c SHA256SUMS) || fail "checksums"
-deb=$packages/rectangle_${version}_$(dpkg --print-architecture).deb
-name=rectangle-$version-Linux-x86_64
-tgz=$packages/$name.tar.gz
+# The exact results that need more than 64 bits, on every architecture.
+exact_args=(-s1 -9223372036854775808 -s2 -9223372036854775808)
+exact=$'pinta-ala 85070591730234615865843651857942052864\npiiri -36893488147419103232'
 
-field() { dpkg-deb -f "$deb" "$1"; }
-[[ $(field Package) == rectangle ]] || fail "Package: $(field Package)"
-[[ $(field Version) == "$version" ]] || fail "Version: $(field Version)"
-[[ $(field Architecture) == "$(dpkg --print-architecture)" ]] || fail "Architecture"
-[[ $(field Section) == utils ]] || fail "Section: $(field Section)"
-# The C library, as dpkg-shlibdeps found it, and nothing else.
-[[ $(field Depends) =~ ^libc6\ \(\>=\ [0-9.]+\)$ ]] || fail "Depends: $(field Depends)"
-same_lines "./usr/bin/rectangle
+check_deb() {  # Debian architecture, how to run one of its programs
+  local arch=$1 runner=$2
+  local deb=$packages/rectangle_${version}_$arch.deb
+  field() { dpkg-deb -f "$deb" "$1"; }
+  [[ $(field Package) == rectangle ]] || fail "Package: $(field Package)"
+  [[ $(field Version) == "$version" ]] || fail "Version: $(field Version)"
+  [[ $(field Architecture) == "$arch" ]] || fail "Architecture: $(field Architecture)"
+  [[ $(field Section) == utils ]] || fail "Section: $(field Section)"
+  # The C library, as dpkg-shlibdeps found it, and nothing else.
+  [[ $(field Depends) =~ ^libc6\ \(\>=\ [0-9.]+\)$ ]] || fail "Depends: $(field Depends)"
+  same_lines "./usr/bin/rectangle
 ./usr/share/bash-completion/completions/rectangle
 ./usr/share/doc/rectangle/README.md
 ./usr/share/doc/rectangle/THIRD-PARTY-NOTICES
@@ -107,30 +110,65 @@ same_lines "./usr/bin/rectangle
 ./usr/share/fish/vendor_completions.d/rectangle.fish
 ./usr/share/man/man1/rectangle.1.gz
 ./usr/share/zsh/site-functions/_rectangle" "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }')" ||
-  fail "deb file list"
-# Errors and warnings fail; an override would need its reason beside it.
-verdict=$(lintian --pedantic --display-info --fail-on error,warning "$deb" 2>&1) ||
-  fail "lintian: $verdict"
-verdict=$(grep -v 'running with root privileges' <<<"$verdict" || true)
-dpkg-deb -x "$deb" "$work/deb"
-needed=$(readelf -d "$work/deb/usr/bin/rectangle" | awk '/NEEDED/ { print $NF }')
-[[ $needed == '[libc.so.6]' ]] || fail "the .deb's binary needs: $needed"
-output=$("$work/deb/usr/bin/rectangle" -s1 4 -s2 5)
-[[ $output == "$expected" ]] || fail "rectangle from the deb printed: $output"
-warnings=$(zcat "$work/deb/usr/share/man/man1/rectangle.1.gz" | groff -ww -z -man 2>&1)
-[[ -z $warnings ]] || fail "man page warnings: $warnings"
-echo "deb: $(basename "$deb"): control fields, files, lintian --pedantic and report as expected${verdict:+; lintian: $verdict}"
+    fail "$arch deb file list"
+  # Errors and warnings fail; an override would need its reason beside it.
+  local verdict
+  verdict=$(lintian --pedantic --display-info --fail-on error,warning "$deb" 2>&1) ||
+    fail "lintian: $verdict"
+  verdict=$(grep -v 'running with root privileges' <<<"$verdict" || true)
+  rm -rf "$work/deb"
+  dpkg-deb -x "$deb" "$work/deb"
+  local needed
+  needed=$(readelf -d "$work/deb/usr/bin/rectangle" | awk '/NEEDED/ { print $NF }')
+  [[ $needed == '[libc.so.6]' ]] || fail "the $arch .deb's binary needs: $needed"
+  local output
+  output=$($runner "$work/deb/usr/bin/rectangle" -s1 4 -s2 5)
+  [[ $output == "$expected" ]] || fail "rectangle from the $arch deb printed: $output"
+  output=$($runner "$work/deb/usr/bin/rectangle" "${exact_args[@]}")
+  [[ $output == "$exact" ]] || fail "rectangle from the $arch deb printed: $output"
+  local warnings
+  warnings=$(zcat "$work/deb/usr/share/man/man1/rectangle.1.gz" | groff -ww -z -man 2>&1)
+  [[ -z $warnings ]] || fail "man page warnings: $warnings"
+  echo "deb: $(basename "$deb"): control fields, files, lintian --pedantic and report as expected${verdict:+; lintian: $verdict}"
+}
 
-same_lines "$name/bin/rectangle
+check_tgz() {  # processor as in the file name, how to run one of its programs
+  local processor=$1 runner=$2
+  local name=rectangle-$version-Linux-$processor
+  local tgz=$packages/$name.tar.gz
+  same_lines "$name/bin/rectangle
 $name/share/bash-completion/completions/rectangle
 $name/share/doc/rectangle/LICENSE
 $name/share/doc/rectangle/README.md
 $name/share/doc/rectangle/THIRD-PARTY-NOTICES
 $name/share/fish/vendor_completions.d/rectangle.fish
 $name/share/man/man1/rectangle.1.gz
-$name/share/zsh/site-functions/_rectangle" "$(tar tzf "$tgz" | grep -v '/$')" || fail "tar.gz file list"
-tar xzf "$tgz" -C "$work"
-file -b "$work/$name/bin/rectangle" | grep -q 'static-pie linked' || fail "the .tar.gz's binary is not static"
-output=$("$work/$name/bin/rectangle" -s1 4 -s2 5)
-[[ $output == "$expected" ]] || fail "rectangle from the tar.gz printed: $output"
-echo "tar.gz: $(basename "$tgz"): files, static binary and report as expected"
+$name/share/zsh/site-functions/_rectangle" "$(tar tzf "$tgz" | grep -v '/$')" ||
+    fail "$processor tar.gz file list"
+  tar xzf "$tgz" -C "$work"
+  file -b "$work/$name/bin/rectangle" | grep -qE 'static-pie linked|statically linked' ||
+    fail "the $processor .tar.gz's binary is not static"
+  local output
+  output=$($runner "$work/$name/bin/rectangle" -s1 4 -s2 5)
+  [[ $output == "$expected" ]] || fail "rectangle from the $processor tar.gz printed: $output"
+  output=$($runner "$work/$name/bin/rectangle" "${exact_args[@]}")
+  [[ $output == "$exact" ]] || fail "rectangle from the $processor tar.gz printed: $output"
+  echo "tar.gz: $(basename "$tgz"): files, $(file -b "$work/$name/bin/rectangle" | grep -oE 'static-pie linked|statically linked') binary and report as expected"
+}
+
+if [[ ${1:-} == --cross ]]; then
+  tools/package.sh --cross >/dev/null
+  (cd "$packages" && sha256sum --quiet -c SHA256SUMS) || fail "checksums"
+  check_tgz i686 qemu-i386
+  check_tgz arm qemu-arm
+  check_tgz aarch64 qemu-aarch64
+  check_tgz s390x qemu-s390x
+  check_deb arm64 "qemu-aarch64 -L /usr/aarch64-linux-gnu"
+  check_deb armhf "qemu-arm -L /usr/arm-linux-gnueabihf"
+  exit 0
+fi
+
+tools/package.sh >/dev/null
+(cd "$packages" && sha256sum --quiet -c SHA256SUMS) || fail "checksums"
+check_deb "$(dpkg --print-architecture)" ""
+check_tgz x86_64 ""

@@ -1,0 +1,71 @@
+#include "cli/wide_integer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <tuple>
+
+#include "app/report.hpp"
+#include "cli/decimal.hpp"
+#include "decimal_strings.hpp"
+
+namespace rectangle {
+namespace {
+
+std::string decimal(const cli::WideInteger& value) {
+  char text[cli::kMaxDecimalSize];
+  return {text, cli::format_decimal(text, value)};
+}
+
+// The edges of every width the arithmetic works in: 0, ±1, ±2, ±2^31,
+// ±2^32, ±2^62, 2^63 - 1 and -2^63.
+constexpr std::int64_t kEdges[] = {0,
+                                   1,
+                                   -1,
+                                   2,
+                                   -2,
+                                   INT64_C(1) << 31,
+                                   -(INT64_C(1) << 31),
+                                   INT64_C(1) << 32,
+                                   -(INT64_C(1) << 32),
+                                   INT64_C(1) << 62,
+                                   -(INT64_C(1) << 62),
+                                   INT64_MAX,
+                                   INT64_MIN};
+
+class EdgePair : public testing::TestWithParam<std::tuple<std::int64_t, std::int64_t>> {};
+
+// Every pair, against the same numbers worked out digit by digit.
+TEST_P(EdgePair, AreaAndPerimeterAreExact) {
+  const auto [s1, s2] = GetParam();
+  EXPECT_EQ(decimal(area(s1, s2)), testing_support::expected_area(s1, s2));
+  EXPECT_EQ(decimal(perimeter(s1, s2)), testing_support::expected_perimeter(s1, s2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, EdgePair,
+                         testing::Combine(testing::ValuesIn(kEdges), testing::ValuesIn(kEdges)));
+
+TEST(WideInteger, ZeroIsNeverNegative) {
+  EXPECT_FALSE(cli::product(0, -5).negative);
+  EXPECT_FALSE(cli::product(INT64_MIN, 0).negative);
+  EXPECT_FALSE(cli::sum(-7, 7).negative);
+  EXPECT_EQ(cli::twice(cli::sum(INT64_MIN, INT64_MIN)), (cli::WideInteger{true, 2, 0}));  // -2^65
+  EXPECT_EQ(cli::product(INT64_MIN, INT64_MIN),
+            (cli::WideInteger{false, UINT64_C(1) << 62, 0}));  // 2^126
+}
+
+TEST(Decimal, SixtyFourBitValuesAndGroupEdges) {
+  char text[cli::kMaxDecimalSize];
+  EXPECT_EQ(std::string(text, cli::format_decimal(text, INT64_MIN)), "-9223372036854775808");
+  EXPECT_EQ(std::string(text, cli::format_decimal(text, std::int64_t{0})), "0");
+  // Groups of nine digits that are zero or short keep their zeros.
+  EXPECT_EQ(decimal({false, 1, 0}), "18446744073709551616");  // 2^64
+  EXPECT_EQ(decimal(cli::product(1'000'000'000'000'000'000, 100)), "100000000000000000000");
+  EXPECT_EQ(decimal(cli::product(-1'000'000'007, 1'000'000'000'000'000'000)),
+            "-1000000007000000000000000000");
+  EXPECT_EQ(decimal({false, UINT64_MAX, UINT64_MAX}), "340282366920938463463374607431768211455");
+}
+
+}  // namespace
+}  // namespace rectangle
