@@ -120,7 +120,9 @@ check_deb() {  # Debian architecture, how to run one of its programs
   dpkg-deb -x "$deb" "$work/deb"
   local needed
   needed=$(readelf -d "$work/deb/usr/bin/rectangle" | awk '/NEEDED/ { print $NF }')
-  [[ $needed == '[libc.so.6]' ]] || fail "the $arch .deb's binary needs: $needed"
+  # The C library (with, on some targets, its dynamic loader) and nothing else.
+  [[ -z $(grep -vE '^\[(libc\.so\.6|ld-linux[-a-z0-9_.]*\.so\.[0-9]+)\]$' <<<"$needed") ]] ||
+    fail "the $arch .deb's binary needs: $needed"
   local output
   output=$($runner "$work/deb/usr/bin/rectangle" -s1 4 -s2 5)
   [[ $output == "$expected" ]] || fail "rectangle from the $arch deb printed: $output"
