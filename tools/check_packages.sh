@@ -43,6 +43,14 @@ $name/rectangle.html" "$(cmake -E tar tf "$zip" | grep -v '/$')" || fail "zip co
   output=$(run_wine "$work/$name/rectangle.exe" -s1 4 -s2 5)
   [[ $output == "$expected" ]] || fail "rectangle.exe from the zip printed: $output"
   grep -q '<title>RECTANGLE(1)</title>' "$work/$name/rectangle.html" || fail "the manual page"
+  # The version resource and the manifest, as Windows reads them.
+  resources=$(x86_64-w64-mingw32-windres -i "$work/$name/rectangle.exe" -O rc)
+  for entry in "\"FileVersion\", \"$version\"" "\"ProductVersion\", \"$version\"" \
+    '"ProductName", "rectangle"' '"FileDescription", ' '"LegalCopyright", "Copyright (c) 2026' \
+    'requestedExecutionLevel level=""asInvoker""' \
+    'supportedOS Id=""{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}""'; do
+    grep -qF "$entry" <<<"$resources" || fail "rectangle.exe's resources lack $entry"
+  done
   echo "zip: $(basename "$zip"): contents and report as expected"
 
   # The installer: per machine into Program Files, the folder on the system
