@@ -99,6 +99,14 @@ fi
 exact_args=(-s1 -9223372036854775808 -s2 -9223372036854775808)
 exact=$'pinta-ala 85070591730234615865843651857942052864\npiiri -36893488147419103232'
 
+check_reports() {  # which package, how to run one of its programs, the command
+  local output
+  output=$($2 "$3" -s1 4 -s2 5)
+  [[ $output == "$expected" ]] || fail "rectangle from $1 printed: $output"
+  output=$($2 "$3" "${exact_args[@]}")
+  [[ $output == "$exact" ]] || fail "rectangle from $1 printed: $output"
+}
+
 check_deb() {  # Debian architecture, how to run one of its programs
   local arch=$1 runner=$2
   local deb=$packages/rectangle_${version}_$arch.deb
@@ -131,11 +139,7 @@ check_deb() {  # Debian architecture, how to run one of its programs
   # The C library (with, on some targets, its dynamic loader) and nothing else.
   [[ -z $(grep -vE '^\[(libc\.so\.6|ld-linux[-a-z0-9_.]*\.so\.[0-9]+)\]$' <<<"$needed") ]] ||
     fail "the $arch .deb's binary needs: $needed"
-  local output
-  output=$($runner "$work/deb/usr/bin/rectangle" -s1 4 -s2 5)
-  [[ $output == "$expected" ]] || fail "rectangle from the $arch deb printed: $output"
-  output=$($runner "$work/deb/usr/bin/rectangle" "${exact_args[@]}")
-  [[ $output == "$exact" ]] || fail "rectangle from the $arch deb printed: $output"
+  check_reports "the $arch deb" "$runner" "$work/deb/usr/bin/rectangle"
   local warnings
   warnings=$(zcat "$work/deb/usr/share/man/man1/rectangle.1.gz" | groff -ww -z -man 2>&1)
   [[ -z $warnings ]] || fail "man page warnings: $warnings"
@@ -158,11 +162,7 @@ $name/share/zsh/site-functions/_rectangle" "$(tar tzf "$tgz" | grep -v '/$')" ||
   tar xzf "$tgz" -C "$work"
   file -b "$work/$name/bin/rectangle" | grep -qE 'static-pie linked|statically linked' ||
     fail "the $processor .tar.gz's binary is not static"
-  local output
-  output=$($runner "$work/$name/bin/rectangle" -s1 4 -s2 5)
-  [[ $output == "$expected" ]] || fail "rectangle from the $processor tar.gz printed: $output"
-  output=$($runner "$work/$name/bin/rectangle" "${exact_args[@]}")
-  [[ $output == "$exact" ]] || fail "rectangle from the $processor tar.gz printed: $output"
+  check_reports "the $processor tar.gz" "$runner" "$work/$name/bin/rectangle"
   echo "tar.gz: $(basename "$tgz"): files, $(file -b "$work/$name/bin/rectangle" | grep -oE 'static-pie linked|statically linked') binary and report as expected"
 }
 
