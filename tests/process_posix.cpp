@@ -84,11 +84,13 @@ std::string read_all(int fd) {
     sigemptyset(&ignore.sa_mask);
     ignore.sa_handler = SIG_IGN;
     must(::sigaction(SIGXFSZ, &ignore, nullptr) == 0);
-    const rlimit limit{setup.file_size_limit, setup.file_size_limit};
+    const auto bytes = static_cast<rlim_t>(setup.file_size_limit);  // 32 bits on some targets
+    const rlimit limit{bytes, bytes};
     must(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
   }
   if (setup.address_space_limit != 0) {
-    const rlimit limit{setup.address_space_limit, setup.address_space_limit};
+    const auto bytes = static_cast<rlim_t>(setup.address_space_limit);
+    const rlimit limit{bytes, bytes};
     must(::setrlimit(RLIMIT_AS, &limit) == 0);
   }
   ::execve(program.c_str(), argv, environ);
