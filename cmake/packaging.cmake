@@ -59,7 +59,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "print the area and the perimeter of a rec
 set(CPACK_PACKAGE_FILE_NAME
     "${PROJECT_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
 set(CPACK_STRIP_FILES ON)
-# Archive members in a fixed order, with fixed owners.
+# One compression thread: the same bytes whatever the machine's cores.
 set(CPACK_THREADS 1)
 
 if(WIN32)
