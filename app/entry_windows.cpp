@@ -9,12 +9,14 @@
 #include <windows.h>
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
 #include "app/rectangle_main.hpp"
 #include "app/utf16.hpp"
 #include "app/write_fully.hpp"
+#include "cli/decimal.hpp"
 
 namespace {
 
@@ -30,7 +32,7 @@ std::array<const char*, kMaxCommandLine> g_arguments;
 
 // The system's own message for `error`, in the system's language, in UTF-8,
 // without the line break it ends in.
-std::string_view describe(DWORD error, std::span<char> out) {
+std::string_view describe(DWORD error, std::span<char> out) noexcept {
   std::array<wchar_t, 512> message{};
   DWORD length =
       FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
@@ -41,16 +43,10 @@ std::string_view describe(DWORD error, std::span<char> out) {
   }
   if (length == 0) {
     // No message for it: the number, as "error 123".
-    std::array<char, 16> digits{};
-    std::size_t count = 0;
-    do {
-      digits[count++] = static_cast<char>('0' + error % 10);
-      error /= 10;
-    } while (error != 0);
-    std::size_t size = 0;
-    for (const char c : std::string_view("error ")) out[size++] = c;
-    while (count > 0) out[size++] = digits[--count];
-    return {out.data(), size};
+    constexpr std::string_view kPrefix = "error ";
+    kPrefix.copy(out.data(), kPrefix.size());
+    return {out.data(), kPrefix.size() + rectangle::cli::format_decimal(out.data() + kPrefix.size(),
+                                                                        std::int64_t{error})};
   }
   const std::u16string_view wide(reinterpret_cast<const char16_t*>(message.data()), length);
   return {out.data(), rectangle::utf16_to_utf8(wide, out.data())};

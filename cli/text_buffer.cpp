@@ -1,18 +1,8 @@
 #include "cli/text_buffer.hpp"
 
+#include "cli/utf8.hpp"
+
 namespace rectangle::cli {
-namespace {
-
-// How many bytes a UTF-8 sequence that begins with `lead` has, or 1 for a
-// byte that begins none.
-std::size_t sequence_length(unsigned char lead) noexcept {
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  return 1;
-}
-
-}  // namespace
 
 void TextBuffer::flush() noexcept {
   if (size_ == 0) return;
@@ -28,7 +18,7 @@ void TextBuffer::make_room() noexcept {
   for (std::size_t back = 1; back <= 3; ++back) {
     const auto byte = static_cast<unsigned char>(buffer_[kCapacity - back]);
     if ((byte & 0xC0U) != 0x80U) {
-      if (sequence_length(byte) > back) cut = kCapacity - back;
+      if (utf8_sequence_length(byte) > back) cut = kCapacity - back;
       break;
     }
   }

@@ -2,31 +2,28 @@
 
 namespace rectangle::cli {
 
+std::size_t utf8_sequence_length(unsigned char lead) noexcept {
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  return 1;
+}
+
 Utf8Sequence decode_utf8(std::string_view text, std::size_t i) noexcept {
   const auto byte_at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned lead = byte_at(i);
   if (lead < 0x80) return {lead, 1};
 
-  std::size_t length = 0;
+  const std::size_t length = utf8_sequence_length(static_cast<unsigned char>(lead));
+  if (length == 1) return {0, 0};  // a continuation byte, or no lead byte at all
+  // The lead byte's payload: 5, 4 or 3 bits.
+  char32_t code_point = lead & (0x7FU >> length);
   unsigned low = 0x80;  // the allowed range of the second byte
   unsigned high = 0xBF;
-  char32_t code_point = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code_point = lead & 0x1FU;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code_point = lead & 0x0FU;
-    if (lead == 0xE0) low = 0xA0;   // overlong
-    if (lead == 0xED) high = 0x9F;  // surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code_point = lead & 0x07U;
-    if (lead == 0xF0) low = 0x90;   // overlong
-    if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
-  } else {
-    return {0, 0};
-  }
+  if (lead == 0xE0) low = 0xA0;   // overlong
+  if (lead == 0xED) high = 0x9F;  // surrogates
+  if (lead == 0xF0) low = 0x90;   // overlong
+  if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
   if (text.size() - i < length) return {0, 0};
 
   for (std::size_t k = 1; k < length; ++k) {

@@ -10,6 +10,10 @@ struct Utf8Sequence {
   std::size_t length;  // 0 when the bytes do not begin a valid sequence
 };
 
+// How many bytes the UTF-8 sequence that `lead` begins has: 1 for ASCII,
+// 2 to 4 for a lead byte, and 1 for a byte that begins no sequence.
+std::size_t utf8_sequence_length(unsigned char lead) noexcept;
+
 // Decodes the UTF-8 sequence that begins at `text[i]` (i < text.size()),
 // rejecting stray continuation bytes, overlong forms, surrogates, values
 // above U+10FFFF and sequences cut short.

@@ -1,7 +1,6 @@
 // Turns arbitrary bytes into an argument vector (split at NUL bytes, the
 // first word being the invocation name) and checks what must hold for every
 // command line: the parse, the integer conversion and the quoted form.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +18,7 @@
 #include "cli/quote.hpp"
 #include "cli/utf8.hpp"
 #include "tests/decimal_strings.hpp"
+#include "tests/fixed_stream.hpp"
 #include "tests/string_sink.hpp"
 
 // With AddressSanitizer, every allocation of the process can be watched.
@@ -58,31 +58,6 @@ struct AllocationWatch {
     if (armed) ++count;
   }
   static void on_free(const volatile void* /*pointer*/) {}
-};
-
-// Collects what is written into fixed room, so that capturing the command's
-// output allocates nothing itself.
-class Capture final : public OutputStream {
- public:
-  bool write(std::string_view bytes) override {
-    for (const char c : bytes) {
-      if (size_ < bytes_.size()) bytes_[size_++] = c;
-    }
-    truncated_ = truncated_ || size_ == bytes_.size();
-    return true;
-  }
-  std::string_view last_error() const override { return {}; }
-  std::string text() const { return {bytes_.data(), size_}; }
-  bool truncated() const { return truncated_; }
-  void clear() {
-    size_ = 0;
-    truncated_ = false;
-  }
-
- private:
-  std::array<char, std::size_t{1} << 20U> bytes_{};
-  std::size_t size_ = 0;
-  bool truncated_ = false;
 };
 
 unsigned hex_value(char c) {
@@ -220,10 +195,10 @@ void check_command(const std::vector<std::string>& words) {
     }
   }
 
-  static Capture out;
-  static Capture err;
-  out.clear();
-  err.clear();
+  static testing_support::FixedStream out;
+  static testing_support::FixedStream err;
+  out.reset();
+  err.reset();
   AllocationWatch::count = 0;
   AllocationWatch::armed = true;
   const int status = rectangle_main(argv, out, err);

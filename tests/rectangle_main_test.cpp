@@ -2,18 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "allocation_counter.hpp"
 #include "fake_stream.hpp"
+#include "fixed_stream.hpp"
 
 namespace rectangle {
 namespace {
 
 using testing_support::FakeStream;
+using testing_support::FixedStream;
 
 constexpr const char* kHelp =
     "Usage of rect:\n"
@@ -74,29 +75,6 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{{false, true}, "pinta-ala 6\n", "write error: failure 2\n"},
                     FailureCase{{true, true}, "", "write error: failure 1\n"}));
 
-// Takes what is written into fixed room, so that it allocates nothing itself.
-class FixedStream final : public OutputStream {
- public:
-  std::size_t size = 0;
-
-  void reset(bool failing) {
-    fail_ = failing;
-    size = 0;
-  }
-
-  bool write(std::string_view bytes) override {
-    for (const char c : bytes) {
-      if (size < bytes_.size()) bytes_[size++] = c;
-    }
-    return !fail_;
-  }
-  std::string_view last_error() const override { return "No space left on device"; }
-
- private:
-  bool fail_ = false;
-  std::array<char, std::size_t{1} << 20U> bytes_{};
-};
-
 struct AllocationCase {
   const char* path;
   std::vector<const char*> argv;
@@ -124,7 +102,7 @@ TEST_P(NoAllocation, OnAnyPath) {
   const testing_support::AllocationCounter counter;
   (void)rectangle_main(argv, out, err);
   EXPECT_EQ(counter.count(), 0U) << GetParam().path;
-  EXPECT_GT(out.size + err.size, 0U);
+  EXPECT_GT(out.size() + err.size(), 0U);
 }
 
 INSTANTIATE_TEST_SUITE_P(
