@@ -8,6 +8,7 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -44,7 +45,7 @@ std::string_view describe(DWORD error, std::span<char> out) noexcept {
   if (length == 0) {
     // No message for it: the number, as "error 123".
     constexpr std::string_view kPrefix = "error ";
-    kPrefix.copy(out.data(), kPrefix.size());
+    std::copy(kPrefix.begin(), kPrefix.end(), out.data());
     return {out.data(), kPrefix.size() + rectangle::cli::format_decimal(out.data() + kPrefix.size(),
                                                                         std::int64_t{error})};
   }

@@ -65,10 +65,10 @@ void write_quoted(TextBuffer& out, std::string_view text) noexcept {
       out.put(static_cast<char>(byte));  // the common case: printable ASCII
       ++i;
     } else if (byte < 0x80) {
-      put_character(out, byte, text.substr(i, 1));  // ASCII needs no decoding
+      put_character(out, byte, {text.data() + i, 1});  // ASCII needs no decoding
       ++i;
     } else if (const Utf8Sequence d = decode_utf8(text, i); d.length != 0) {
-      put_character(out, d.code_point, text.substr(i, d.length));
+      put_character(out, d.code_point, {text.data() + i, d.length});
       i += d.length;
     } else {
       put_escape(out, 'x', byte, 2);  // not the start of a UTF-8 sequence

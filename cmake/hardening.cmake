@@ -26,9 +26,12 @@ if(NOT RECTANGLE_SANITIZE AND NOT RECTANGLE_FUZZ AND NOT RECTANGLE_COVERAGE)
                         -Wl,--dynamicbase -Wl,--high-entropy-va -Wl,--nxcompat
                         -Wl,--no-insert-timestamp)
   else()
-    # The checked C library calls need optimization to see buffer sizes.
-    target_compile_options(rectangle_hardening INTERFACE
-      $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3>)
+    if(NOT RECTANGLE_MUSL_TRIPLE)
+      # The checked C library calls need optimization to see buffer sizes.
+      # musl has no checked calls: there the flag would promise nothing.
+      target_compile_options(rectangle_hardening INTERFACE
+        $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3>)
+    endif()
     target_link_options(rectangle_hardening INTERFACE
       -Wl,-z,relro -Wl,-z,now -Wl,-z,noexecstack)
   endif()
@@ -37,11 +40,16 @@ endif()
 # The link mode of the executable: one static, position-independent binary
 # by default; otherwise the C library from the system, as a distribution
 # wants, with the little of the compiler's runtime that is used linked in.
+# rectangle_libc: how the command's own sources see the C library (nothing
+# to add for the system's own).
 add_library(rectangle_link_mode INTERFACE)
+add_library(rectangle_libc INTERFACE)
 if(WIN32)
   target_link_options(rectangle_link_mode INTERFACE -static)
 elseif(RECTANGLE_SANITIZE)
   # The sanitizers' runtimes are shared libraries.
+elseif(RECTANGLE_MUSL_TRIPLE)
+  include(${CMAKE_CURRENT_LIST_DIR}/musl.cmake)
 elseif(RECTANGLE_STATIC)
   # Static and position-independent where the C library can start such a
   # program (not every target's glibc can: Debian's has no rcrt1.o for

@@ -1,0 +1,69 @@
+# The command on musl: a static start-up that sets up no loader, takes no
+# heap and opens no file. The compiler stays the system's own, configured
+# for the GNU C library: the command uses only header-only parts of its C++
+# library, so those headers are kept, musl's headers take the place of the
+# GNU C library's, and the program is linked from musl's start files and
+# libc.a with nothing else but the compiler's own support library.
+#
+# Sets up rectangle_libc (the headers, for everything the command is built
+# from) and the musl link of rectangle_link_mode. Needs Debian's musl-dev
+# for the target (musl-dev:<arch>): RECTANGLE_MUSL_TRIPLE names its folders.
+
+set(musl_include /usr/include/${RECTANGLE_MUSL_TRIPLE})
+set(musl_lib /usr/lib/${RECTANGLE_MUSL_TRIPLE})
+if(NOT EXISTS ${musl_lib}/libc.a OR NOT EXISTS ${musl_include}/stdlib.h)
+  message(FATAL_ERROR "musl for ${RECTANGLE_MUSL_TRIPLE} is not installed "
+                      "(apt-get install musl-dev:<architecture>)")
+endif()
+
+# The compiler's own header folders: its C++ library's and its built-in
+# ones (stddef.h, stdint.h's backing), not the GNU C library's.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -x c++ -E -Wp,-v /dev/null
+                OUTPUT_QUIET ERROR_VARIABLE search COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCH "search starts here:\n(.*)End of search list" search "${search}")
+string(REGEX REPLACE "[ \t]*\n[ \t]*" ";" search "${CMAKE_MATCH_1}")
+set(cxx_library_include "")
+set(compiler_include "")
+foreach(folder IN LISTS search)
+  if(folder STREQUAL "")
+    continue()
+  endif()
+  get_filename_component(folder ${folder} REALPATH)
+  if(folder MATCHES "/c\\+\\+/")
+    list(APPEND cxx_library_include ${folder})
+  elseif(folder MATCHES "/gcc(-cross)?/[^/]+/[^/]+/include$")
+    set(compiler_include ${folder})
+  endif()
+endforeach()
+if(NOT cxx_library_include OR NOT compiler_include)
+  message(FATAL_ERROR "cannot tell the C++ library's headers from the C library's in: ${search}")
+endif()
+
+# -isystem joined to its folder: CMake keeps one of each option, and the
+# order is the search order.
+list(TRANSFORM cxx_library_include PREPEND -isystem)
+target_compile_options(rectangle_libc INTERFACE -nostdinc
+  # The C++ library, configured for the GNU C library, asks that library
+  # for its version in bits/os_defines.h; ours, found first, asks nothing.
+  $<$<COMPILE_LANGUAGE:CXX>:-isystem${CMAKE_CURRENT_LIST_DIR}/musl/include>
+  "$<$<COMPILE_LANGUAGE:CXX>:${cxx_library_include}>"
+  -isystem${compiler_include} -isystem${musl_include})
+
+# Static and position-independent: musl's rcrt1.o relocates the program
+# itself, on every architecture. The start and end files go around the
+# program's objects in the order the compiler driver would give them.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=crtbeginS.o
+                OUTPUT_VARIABLE crtbegin OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=crtendS.o
+                OUTPUT_VARIABLE crtend OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-libgcc-file-name
+                OUTPUT_VARIABLE libgcc OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+# Spelled out for the linker: not every cross compiler's driver knows
+# -static-pie (Debian's for armhf does not).
+target_link_options(rectangle_link_mode INTERFACE -nostdlib -static
+                    -Wl,-pie,--no-dynamic-linker,-z,text -Wl,--gc-sections
+                    ${musl_lib}/rcrt1.o ${musl_lib}/crti.o ${crtbegin})
+# libgcc: what the processor lacks, such as 64-bit division on 32-bit ones;
+# it calls back into the C library (raise, for a division by zero on ARM).
+target_link_libraries(rectangle_link_mode INTERFACE -Wl,--start-group ${musl_lib}/libc.a ${libgcc}
+                                                    -Wl,--end-group ${crtend} ${musl_lib}/crtn.o)
