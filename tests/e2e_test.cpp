@@ -349,6 +349,15 @@ std::pair<std::string, std::string> hostile_value() {
   return {value, quoted + '"'};
 }
 
+#ifdef RECTANGLE_LOADER_FREE
+// A list of paths `bytes` long, as a loader variable would hold it.
+std::string path_list(std::size_t bytes) {
+  std::string paths = "/a";
+  while (paths.size() + 3 <= bytes) paths += ":/a";
+  return paths;
+}
+#endif
+
 // Under the least address-space limit at which the command prints its
 // report, plus 64 KiB, a command line of the same size with a hostile value
 // still gets its whole diagnostic: no path needs memory that the report
@@ -360,11 +369,25 @@ TEST(MemoryLimit, HostileValueGetsWholeDiagnostic) {
   const auto hostile = hostile_value();
   const std::string& value = hostile.first;
   const std::string& quoted = hostile.second;
-  const auto reports_under = [&](std::uint64_t limit) {
+  std::vector<std::string> measured_with;
+  std::vector<std::string> run_with;
+#ifdef RECTANGLE_LOADER_FREE
+  // A command with no loader reads no loader variables: the longest the
+  // system passes cost it no more than the same bytes under other names.
+  const std::string paths = path_list(96 * 1024);
+  measured_with = {"NO_LIBRARY_PATH=" + paths, "NO_PRELOAD=" + paths};
+  run_with = {"LD_LIBRARY_PATH=" + paths, "LD_PRELOAD=" + paths};
+#endif
+  const auto run_under = [&](std::uint64_t limit, const std::vector<std::string>& environment,
+                             const std::string& option) {
     testing_support::ChildSetup setup;
     setup.address_space_limit = limit;
-    // "end" stops the parse and is as long as "-s1"; the value goes unread.
-    const RunResult result = run_program(g_program, with_name({"end", value}), setup);
+    setup.environment = environment;
+    return run_program(g_program, with_name({option, value}), setup);
+  };
+  // "end" stops the parse and is as long as "-s1"; the value goes unread.
+  const auto reports_under = [&](std::uint64_t limit) {
+    const RunResult result = run_under(limit, measured_with, "end");
     return result.exit_status == 0 && result.out == report("6", "10");
   };
   constexpr std::uint64_t kPage = 4096;
@@ -378,9 +401,13 @@ TEST(MemoryLimit, HostileValueGetsWholeDiagnostic) {
   std::printf("least address space for a report: %llu KiB\n",
               static_cast<unsigned long long>(works / 1024));
 
-  testing_support::ChildSetup setup;
-  setup.address_space_limit = works + 64 * 1024;
-  const RunResult result = run_program(g_program, with_name({"-s1", value}), setup);
+  const std::uint64_t limit = works + 64 * 1024;
+  const RunResult reported = run_under(limit, run_with, "end");
+  EXPECT_EQ(reported.out, report("6", "10"));
+  EXPECT_EQ(reported.err, "");
+  EXPECT_EQ(reported.exit_status, 0);
+
+  const RunResult result = run_under(limit, run_with, "-s1");
   const std::string expected = bad_value(quoted, "s1", "invalid syntax");
   // Half a megabyte: say where it differs rather than print both.
   const auto differs =

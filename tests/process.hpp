@@ -26,6 +26,8 @@ struct ChildSetup {
   std::uint64_t file_size_limit = 0;
   // With StdoutTarget::file: what the file holds before the child appends.
   std::string stdout_before;
+  // POSIX only: NAME=value entries added to the environment the child gets.
+  std::vector<std::string> environment;
 };
 
 struct RunResult {

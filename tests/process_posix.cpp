@@ -47,8 +47,8 @@ std::string read_all(int fd) {
 
 // Between fork and exec only async-signal-safe calls; any failure ends the
 // child with status 127, which no test expects.
-[[noreturn]] void exec_child(const std::string& program, char* const* argv, const ChildSetup& setup,
-                             int out_fd, int err_fd, int pipe_write) {
+[[noreturn]] void exec_child(const std::string& program, char* const* argv, char* const* envp,
+                             const ChildSetup& setup, int out_fd, int err_fd, int pipe_write) {
   const auto must = [](bool holds) {
     if (!holds) ::_exit(127);
   };
@@ -93,7 +93,7 @@ std::string read_all(int fd) {
     const rlimit limit{bytes, bytes};
     must(::setrlimit(RLIMIT_AS, &limit) == 0);
   }
-  ::execve(program.c_str(), argv, environ);
+  ::execve(program.c_str(), argv, envp);
   ::_exit(127);
 }
 
@@ -130,6 +130,12 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
   for (const std::string& word : argv) words.push_back(const_cast<char*>(word.c_str()));
 #endif
   words.push_back(nullptr);
+  std::vector<char*> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) environment.push_back(*entry);
+  for (const std::string& entry : setup.environment) {
+    environment.push_back(const_cast<char*>(entry.c_str()));
+  }
+  environment.push_back(nullptr);
 
   const int out_fd = temporary_file(setup.stdout_before);
   const int err_fd = temporary_file();
@@ -142,7 +148,9 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
 
   const pid_t pid = ::fork();
   check(pid >= 0, "fork");
-  if (pid == 0) exec_child(path, words.data(), setup, out_fd, err_fd, pipe_fds[1]);
+  if (pid == 0) {
+    exec_child(path, words.data(), environment.data(), setup, out_fd, err_fd, pipe_fds[1]);
+  }
   if (pipe_fds[1] >= 0) ::close(pipe_fds[1]);
 
   int status = 0;
