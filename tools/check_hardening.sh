@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
-# Checks that the binaries are hardened as the build promises: both Linux
-# binaries (static-pie and dynamic) read with readelf, the flags each of
-# their sources was compiled with, and the Windows .exe read with objdump.
-# Usage: tools/check_hardening.sh [static-build] [dynamic-build] [windows-build]
-#        (default: build/release build/dynamic build/windows; a missing
-#        folder is skipped with a note)
+# Checks that the binaries are hardened as the build promises: each Linux
+# binary (static-pie on musl or on the GNU C library, or loaded by ld.so) read
+# with readelf, the flags each of its sources was compiled with, and the
+# Windows .exe read with objdump.
+# Usage: tools/check_hardening.sh [build-folder...]
+#        (default: build/musl build/dynamic build/windows; a folder with
+#        nothing built is skipped with a note)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-static=${1:-build/release}
-dynamic=${2:-build/dynamic}
-windows=${3:-build/windows}
+(($#)) || set -- build/musl build/dynamic build/windows
 failed=0
 
 check() {  # what, then a command that succeeds when it holds
@@ -23,20 +22,26 @@ check() {  # what, then a command that succeeds when it holds
   fi
 }
 
-# The flags every source of the command was compiled with.
-check_sources() {  # build folder
-  check "compile commands of the command's sources" grep -q '/cli/parse.cpp' "$1/compile_commands.json"
+# The flags every source of the command was compiled with. musl has no
+# checked C library calls, so there _FORTIFY_SOURCE would promise nothing
+# and is not given.
+check_sources() {  # build folder, C library, the binary
+  local commands=$1/compile_commands.json
+  check "compile commands of the command's sources" grep -q '/cli/parse.cpp' "$commands"
+  local flags=(-fPI[CE] -fstack-protector-strong -fstack-clash-protection -ffile-prefix-map)
+  [[ $2 == musl ]] || flags+=(-D_FORTIFY_SOURCE=3)
+  # Control-flow protection exists for x86 only.
+  if readelf -hW "$3" | grep -qE 'Machine: +(Advanced Micro Devices X86-64|Intel 80386)'; then
+    flags+=(-fcf-protection)
+  fi
   local flag
-  for flag in -fPI[CE] -fstack-protector-strong -fstack-clash-protection -D_FORTIFY_SOURCE=3 \
-    -ffile-prefix-map; do
+  for flag in "${flags[@]}"; do
     check "every source compiled with $flag" \
       awk -v flag="$flag" '/"command":/ && /\/(cli|app)\// && $0 !~ flag { bad = 1 }
-                           END { exit bad }' "$1/compile_commands.json"
+                           END { exit bad }' "$commands"
   done
-  if [[ $(uname -m) == x86_64 ]]; then
-    check "every source compiled with -fcf-protection" \
-      awk '/"command":/ && /\/(cli|app)\// && !/-fcf-protection/ { bad = 1 } END { exit bad }' \
-      "$1/compile_commands.json"
+  if [[ $2 == musl ]]; then
+    check "no source compiled with _FORTIFY_SOURCE" bash -c "! grep -q 'D_FORTIFY_SOURCE=[1-9]' '$commands'"
   fi
 }
 
@@ -47,39 +52,46 @@ check_elf() {  # binary
   check "RELRO segment" grep -q 'GNU_RELRO' <(readelf -lW "$binary")
   check "immediate binding (BIND_NOW)" grep -qE 'BIND_NOW|Flags: NOW' <(readelf -dW "$binary")
   check "non-executable stack" grep -qE 'GNU_STACK +(0x[0-9a-f]+ +){5}RW ' <(readelf -lW "$binary")
-  check "stack protector" grep -q '__stack_chk_fail' <(nm -a "$binary" 2>/dev/null; nm -D "$binary")
+  check "stack protector" grep -q '__stack_chk_fail' <(nm -a "$binary"; nm -D "$binary") 2>/dev/null
 }
 
-if [[ -x $static/rectangle ]]; then
-  echo "$static/rectangle (static)"
-  check_elf "$static/rectangle"
-  check "static-pie: no interpreter, no shared library" \
-    bash -c "! readelf -lW '$static/rectangle' | grep -q INTERP && ! readelf -dW '$static/rectangle' | grep -q NEEDED"
-  check_sources "$static"
-else
-  echo "$static/rectangle: not built, skipped"
-fi
-
-if [[ -x $dynamic/rectangle ]]; then
-  echo "$dynamic/rectangle (the C library linked dynamically)"
-  check_elf "$dynamic/rectangle"
-  check "needs libc.so.6 and nothing else" \
-    test "$(readelf -dW "$dynamic/rectangle" | awk '/NEEDED/ { print $NF }')" == '[libc.so.6]'
-  check_sources "$dynamic"
-else
-  echo "$dynamic/rectangle: not built, skipped"
-fi
-
-if [[ -f $windows/rectangle.exe ]]; then
-  echo "$windows/rectangle.exe"
-  headers=$(x86_64-w64-mingw32-objdump -p "$windows/rectangle.exe")
+check_windows() {  # the .exe
+  echo "$1"
+  local headers
+  headers=$(x86_64-w64-mingw32-objdump -p "$1")
   for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
     check "$flag" grep -q "$flag" <<<"$headers"
   done
   check "no link time in the header" grep -q 'Time/Date.*1970' <<<"$headers"
   check "relocations kept for address-space randomization" grep -q '\.reloc' \
-    <(x86_64-w64-mingw32-objdump -h "$windows/rectangle.exe")
-else
-  echo "$windows/rectangle.exe: not built, skipped"
-fi
+    <(x86_64-w64-mingw32-objdump -h "$1")
+}
+
+check_linux() {  # build folder
+  local binary=$1/rectangle
+  local libc=glibc
+  grep -q '^RECTANGLE_MUSL_TRIPLE:STRING=.' "$1/CMakeCache.txt" && libc=musl
+  if readelf -lW "$binary" | grep -q INTERP; then
+    echo "$binary (the C library linked dynamically)"
+    check_elf "$binary"
+    check "needs libc.so.6 and nothing else" \
+      test "$(readelf -dW "$binary" | awk '/NEEDED/ { print $NF }')" == '[libc.so.6]'
+  else
+    echo "$binary (static, $libc)"
+    check_elf "$binary"
+    check "static-pie: no interpreter, no shared library" \
+      bash -c "readelf -hW '$binary' | grep -q DYN && ! readelf -dW '$binary' | grep -q NEEDED"
+  fi
+  check_sources "$1" "$libc" "$binary"
+}
+
+for folder; do
+  if [[ -x $folder/rectangle ]]; then
+    check_linux "$folder"
+  elif [[ -f $folder/rectangle.exe ]]; then
+    check_windows "$folder/rectangle.exe"
+  else
+    echo "$folder: nothing built, skipped"
+  fi
+done
 exit "$failed"
