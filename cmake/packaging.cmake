@@ -1,5 +1,5 @@
 # What `cmake --install` puts in place, and the packages CPack makes of it:
-#   static build (release preset):  a .tar.gz of the self-contained binary;
+#   static build (musl presets):    a .tar.gz of the self-contained binary;
 #   dynamic build (dynamic preset): a .deb, as Debian builds its own tools;
 #   Windows (windows preset):       a .zip and an .msi.
 # Every package carries the licence and the third-party notices.
@@ -30,7 +30,15 @@ else()
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/rectangle.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES completions/rectangle.bash
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME rectangle)
-  install(FILES completions/_rectangle DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
+  # Where each shell looks: zsh searches share/zsh/site-functions under
+  # /usr/local, but a distribution's package puts its functions in Debian's
+  # vendor-completions, which is the one of the two that Debian's zsh reads.
+  if(RECTANGLE_STATIC)
+    set(zsh_completions ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
+  else()
+    set(zsh_completions ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+  endif()
+  install(FILES completions/_rectangle DESTINATION ${zsh_completions})
   install(FILES completions/rectangle.fish
           DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
 endif()

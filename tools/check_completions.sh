@@ -1,87 +1,99 @@
 #!/usr/bin/env bash
-# Tries the completions for bash, zsh and fish in the shells themselves:
-# what each offers after a partly typed command line.
-# Usage: tools/check_completions.sh
+# Tries the installed completions as a user meets them: each shell started
+# in its default configuration for a new user (bash with bash-completion,
+# as /etc/skel's .bashrc loads it; zsh with compinit; fish as it is), with
+# nothing of ours sourced and no search path of ours, in a folder that
+# holds apple.txt. One table of command lines, each tried in all three.
+# Install first: the .deb, or `cmake --install ... --prefix /usr/local`.
+# Usage: tools/check_completions.sh [prefix]   (default /usr; /usr/local
+#        also gives fish XDG_DATA_DIRS with /usr/local/share, as README asks)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-completions=$PWD/completions
+prefix=${1:-/usr}
+[[ -x $prefix/bin/rectangle ]] || { echo "rectangle is not installed under $prefix" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+home=$work/home
+mkdir -p "$home" "$work/folder"
+cp -r /etc/skel/. "$home/"
+# What zsh's new-user set-up writes to turn completion on.
+printf 'autoload -Uz compinit\ncompinit\n' >"$home/.zshrc"
+touch "$work/folder/apple.txt"
+cd "$work/folder"
+export HOME=$home
+unset XDG_DATA_DIRS BASH_COMPLETION_USER_DIR
+fish_environment=()
+[[ $prefix == /usr ]] || fish_environment=("XDG_DATA_DIRS=$prefix/share:/usr/share")
 all='--help --s1 --s2 -h -s1 -s2'
 failed=0
 
-verdict() {  # shell, line, expected, actual
-  if [[ $3 == "$4" ]]; then
-    printf '%-5s %-24s offers: %s\n' "$1" "'$2'" "${4:-(nothing)}"
-  else
-    printf '%-5s %-24s offers: %s; expected: %s  <- FAILED\n' "$1" "'$2'" "${4:-(nothing)}" \
-      "${3:-(nothing)}"
-    failed=1
-  fi
+# bash: bash-completion finds the completion on first use (its loader, as a
+# Tab runs it); the words as bash splits them, "=" being a word of its own.
+bash_offers() {  # command line
+  local spaced=${1//=/ = }
+  local words
+  read -ra words <<<"$spaced"
+  [[ $1 == *' ' ]] && words+=('')
+  bash -i -c '_completion_loader rectangle >/dev/null 2>&1
+    spec=$(complete -p rectangle 2>/dev/null) || { echo "(no completion loaded)"; exit; }
+    function=$(sed -n "s/.* -F \([^ ]*\) .*/\1/p" <<<"$spec")
+    COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
+    "$function" rectangle "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    printf "%s\n" "${COMPREPLY[@]}" | sort | xargs' _ "${words[@]}" 2>/dev/null
 }
 
-# bash: the words as bash forms them, "=" being a word of its own.
-bash_offers() {  # the words, the last being the one under the cursor
-  bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1))
-           _rectangle; printf "%s\n" "${COMPREPLY[@]}" | sort | xargs' \
-    _ "$completions/rectangle.bash" "$@"
-}
-bash_case() {  # expected, then the words
-  local expected=$1
-  shift
-  verdict bash "$*" "$expected" "$(bash_offers "$@")"
-}
-bash_case "$all" rectangle ''
-bash_case "$all" rectangle -
-bash_case '--help --s1 --s2' rectangle --
-bash_case "$all" rectangle -s1 = 4 -
-bash_case "$all" rectangle --s2 = -3 -s1 5 ''
-bash_case '-s1 -s2' rectangle -s1 4 -s
-bash_case '' rectangle -s1 ''
-bash_case '' rectangle -s1 =
-bash_case '' rectangle -s1 = ''
-bash_case '' rectangle 5 -
-bash_case '' rectangle -- -
-
-# zsh: an interactive shell on a pseudo-terminal, where a TAB runs the real
+# zsh: an interactive shell on a pseudo-terminal, where a Tab runs the real
 # completion system; compadd is wrapped to record what is offered.
-zsh_offers() {  # the command line
+zsh_offers() {  # command line
+  rm -f "$work/offered"
   timeout 60 zsh -f -c '
     zmodload zsh/zpty
-    zpty z zsh -f -i
-    zpty -w z "fpath=($1 \$fpath); autoload -Uz compinit; compinit -u -d $2/dump"
-    zpty -w z "compadd() { builtin compadd -O __got \"\$@\"; print -l -- \$__got >> $2/offered; builtin compadd \"\$@\"; }"
+    zpty z zsh -i
+    zpty -w z "compadd() { builtin compadd -O __got \"\$@\"; print -l -- \$__got >> $1/offered; builtin compadd \"\$@\"; }"
     # The quotes keep the echo of what is typed from matching the output.
     zpty -w z "print re\"\"ady"
     zpty -r -m z out "*ready*"
-    # Keys are handled in order: once the marker is printed, the TAB has
+    # Keys are handled in order: once the marker is printed, the Tab has
     # been completed.
-    zpty -w -n z "$3"$'"'"'\t\C-u'"'"'
+    zpty -w -n z "$2"$'"'"'\t\C-u'"'"'
     zpty -w z "print do\"\"ne"
     zpty -r -m z out "*done*"
-    zpty -d z' _ "$completions" "$work" "$1"
+    zpty -d z' _ "$work" "$1" >/dev/null 2>&1
   [[ -f $work/offered ]] && grep -v '^$' "$work/offered" | sort -u | xargs
-  rm -f "$work/offered"
 }
-zsh_case() {  # expected, command line
-  verdict zsh "$2" "$1" "$(zsh_offers "$2")"
-}
-zsh_case "$all" 'rectangle -'
-zsh_case "$all" 'rectangle -s1=4 -'
-zsh_case "$all" 'rectangle --s1 4 -s2=5 -'
-zsh_case '--help --s1 --s2' 'rectangle --'
-zsh_case '' 'rectangle 5 -'
 
-# fish: its own completion query.
-fish_case() {  # expected, command line
-  local offered
-  offered=$(fish --no-config -c "source $completions/rectangle.fish; complete -C '$2'" |
-    cut -f1 | sort | xargs)
-  verdict fish "$2" "$1" "$offered"
+fish_offers() {  # command line
+  env "${fish_environment[@]}" fish -c "complete -C '$1'" | cut -f1 | sort | xargs
 }
-fish_case "$all" 'rectangle -'
-fish_case "$all" 'rectangle -s1=4 -'
-fish_case '--help --s1 --s2' 'rectangle --'
-fish_case '' 'rectangle -s1 '
 
+# Options while the command reads them; nothing where a side length goes;
+# the shell's own file names once the options have stopped.
+cases=(
+  "$all|rectangle -"
+  "$all|rectangle -s1=4 -"
+  "$all|rectangle --s2 7 -"
+  "-s1 -s2|rectangle -s1 4 -s"
+  "|rectangle foo -"
+  "|rectangle - -"
+  "apple.txt|rectangle -- a"
+  "apple.txt|rectangle foo a"
+  "apple.txt|rectangle - a"
+  "apple.txt|rectangle a"
+  "apple.txt|rectangle -s2 5 a"
+  "|rectangle -s1 a"
+  "|rectangle -s1 "
+)
+for case in "${cases[@]}"; do
+  expected=${case%%|*}
+  line=${case#*|}
+  for shell in bash zsh fish; do
+    offered=$("${shell}_offers" "$line" || true)
+    if [[ $offered == "$expected" ]]; then
+      printf '%-5s %-24s offers: %s\n' "$shell" "'$line'" "${offered:-(nothing)}"
+    else
+      printf '%-5s %-24s offers: %s; expected: %s  <- FAILED\n' "$shell" "'$line'" \
+        "${offered:-(nothing)}" "${expected:-(nothing)}"
+      failed=1
+    fi
+  done
+done
 exit "$failed"

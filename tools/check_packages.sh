@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the packages (tools/package.sh) and checks what is in them: the
 # .deb's control fields, its file list and lintian's verdict; the .tar.gz's
-# file list and its fully static binary; the checksums; and that the command
+# file list and its static-pie binary on musl; the checksums; and that the command
 # taken from each package prints the report and its manual renders cleanly.
 # With --windows: the .zip's file list and its rectangle.exe under Wine, and
 # the .msi installed, run from the PATH, upgraded and removed under Wine.
@@ -125,7 +125,7 @@ check_deb() {  # Debian architecture, how to run one of its programs
 ./usr/share/doc/rectangle/copyright
 ./usr/share/fish/vendor_completions.d/rectangle.fish
 ./usr/share/man/man1/rectangle.1.gz
-./usr/share/zsh/site-functions/_rectangle" "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }')" ||
+./usr/share/zsh/vendor-completions/_rectangle" "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }')" ||
     fail "$arch deb file list"
   # Errors and warnings fail; an override would need its reason beside it.
   local verdict
@@ -160,10 +160,14 @@ $name/share/man/man1/rectangle.1.gz
 $name/share/zsh/site-functions/_rectangle" "$(tar tzf "$tgz" | grep -v '/$')" ||
     fail "$processor tar.gz file list"
   tar xzf "$tgz" -C "$work"
-  file -b "$work/$name/bin/rectangle" | grep -qE 'static-pie linked|statically linked' ||
-    fail "the $processor .tar.gz's binary is not static"
+  local binary=$work/$name/bin/rectangle
+  file -b "$binary" | grep -q 'static-pie linked' || fail "the $processor .tar.gz's binary is not static-pie"
+  # musl's text for an unknown error, and nothing of the GNU C library.
+  { grep -q 'No error information' "$binary" && ! grep -qi 'glibc' "$binary"; } ||
+    fail "the $processor .tar.gz's binary is not on musl"
+  [[ $(stat -c %s "$binary") -le 65536 ]] || fail "the $processor binary is over 64 KiB"
   check_reports "the $processor tar.gz" "$runner" "$work/$name/bin/rectangle"
-  echo "tar.gz: $(basename "$tgz"): files, $(file -b "$work/$name/bin/rectangle" | grep -oE 'static-pie linked|statically linked') binary and report as expected"
+  echo "tar.gz: $(basename "$tgz"): files, static-pie binary on musl ($(stat -c %s "$binary") bytes) and report as expected"
 }
 
 if [[ ${1:-} == --cross ]]; then

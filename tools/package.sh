@@ -1,13 +1,37 @@
 #!/usr/bin/env bash
 # Builds the release packages into build/packages/, with SHA256SUMS beside
-# them: the static .tar.gz and the .deb for x86-64 Linux; with --windows the
-# .zip and the .msi; with --cross a static .tar.gz for i386, armhf, arm64
-# and s390x and a .deb for arm64 and armhf. Timestamps come from the last
-# commit (SOURCE_DATE_EPOCH), so the same commit gives the same bytes.
+# them: the static .tar.gz (on musl) and the .deb for x86-64 Linux; with
+# --windows the .zip and the .msi; with --cross a static .tar.gz (on musl)
+# for i686, arm, aarch64 and s390x and a .deb for arm64 and armhf.
+# Timestamps come from SOURCE_DATE_EPOCH, by default the last commit's time,
+# so the same commit gives the same bytes.
 # Usage: tools/package.sh [--windows | --cross]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+# Every timestamp comes from one time: SOURCE_DATE_EPOCH as given, else the
+# last commit's. Without either, the packages would carry the build time.
+if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
+  command -v git >/dev/null ||
+    { echo "package.sh: needs git (apt-get install git) or SOURCE_DATE_EPOCH set" >&2; exit 1; }
+  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) ||
+    { echo "package.sh: no commit to take the time from; set SOURCE_DATE_EPOCH" >&2; exit 1; }
+fi
+[[ $SOURCE_DATE_EPOCH =~ ^[0-9]+$ ]] ||
+  { echo "package.sh: SOURCE_DATE_EPOCH must be seconds since 1970: $SOURCE_DATE_EPOCH" >&2; exit 1; }
+export SOURCE_DATE_EPOCH
+need() {  # command, the Debian package that has it
+  command -v "$1" >/dev/null || { echo "package.sh: needs $1 (apt-get install $2)" >&2; exit 1; }
+}
+need cmake cmake
+if [[ ${1:-} == --windows ]]; then
+  need wixl wixl
+  need msibuild msitools
+  need faketime faketime
+else
+  # What CPack's .deb generator runs.
+  need file file
+  need dpkg-shlibdeps dpkg-dev
+fi
 out=build/packages
 mkdir -p "$out"
 
@@ -25,16 +49,16 @@ version=$(sed -n 's/^project(rectangle VERSION \([0-9.]*\).*/\1/p' CMakeLists.tx
 if [[ ${1:-} == --windows ]]; then
   build windows "rectangle-$version-Windows-x86_64.zip" "rectangle-$version-Windows-x86_64.msi"
 elif [[ ${1:-} == --cross ]]; then
-  build i386 "rectangle-$version-Linux-i686.tar.gz"
-  build armhf "rectangle-$version-Linux-arm.tar.gz"
-  build arm64 "rectangle-$version-Linux-aarch64.tar.gz"
-  build s390x "rectangle-$version-Linux-s390x.tar.gz"
+  build i386-musl "rectangle-$version-Linux-i686.tar.gz"
+  build armhf-musl "rectangle-$version-Linux-arm.tar.gz"
+  build arm64-musl "rectangle-$version-Linux-aarch64.tar.gz"
+  build s390x-musl "rectangle-$version-Linux-s390x.tar.gz"
   # dpkg-shlibdeps reads the target's libc6 (installed for that
   # architecture) with the target's objdump.
   DEB_HOST_ARCH=arm64 build arm64-deb "rectangle_${version}_arm64.deb"
   DEB_HOST_ARCH=armhf build armhf-deb "rectangle_${version}_armhf.deb"
 else
-  build release "rectangle-$version-Linux-x86_64.tar.gz"
+  build musl "rectangle-$version-Linux-x86_64.tar.gz"
   build dynamic "rectangle_${version}_$(dpkg --print-architecture).deb"
 fi
 (cd "$out" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort |
