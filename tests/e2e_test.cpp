@@ -318,21 +318,39 @@ INSTANTIATE_TEST_SUITE_P(
             "write error: " + testing_support::write_failure_text(StdoutTarget::broken_pipe) + "\n",
             1}));
 
-// A file-size limit cuts the first line short: the rest of it is attempted
-// at once and fails with the system's own reason, and the second line is
-// still attempted.
-TEST(WriteFailure, ShortWriteIsCompletedAndItsFailureReported) {
+struct FileSizeCase {
+  bool sigxfsz_ignored;
+  int signal;
+  std::string err;
+  int status;
+};
+
+class FileSizeLimit : public testing::TestWithParam<FileSizeCase> {};
+
+// A file-size limit cuts the first line short, and the write of the rest
+// passes the limit. By default SIGXFSZ ends the command there, silently;
+// ignored, that write fails with the system's own reason, and the second
+// line is still attempted.
+TEST_P(FileSizeLimit, FollowsTheSignalDisposition) {
 #ifdef RECTANGLE_INSTRUMENTED
   GTEST_SKIP() << "an instrumented command writes files of its own at exit";
 #endif
   testing_support::ChildSetup setup;
   setup.stdout_before = std::string(1020, '\0');
   setup.file_size_limit = 1024;
+  setup.sigxfsz_ignored = GetParam().sigxfsz_ignored;
   const RunResult result = run_program(g_program, with_name({}), setup);
   EXPECT_EQ(result.out, setup.stdout_before + "pint");
-  EXPECT_EQ(result.err, "write error: " + std::string(std::strerror(EFBIG)) + "\n");
-  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.signal, GetParam().signal);
+  EXPECT_EQ(result.err, GetParam().err);
+  EXPECT_EQ(result.exit_status, GetParam().status);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Dispositions, FileSizeLimit,
+    testing::Values(FileSizeCase{false, SIGXFSZ, "", -1},
+                    FileSizeCase{true, 0,
+                                 "write error: " + std::string(std::strerror(EFBIG)) + "\n", 1}));
 
 // 100,000 bytes of what the quoted form escapes: controls, bytes that are
 // not UTF-8, quotes and backslashes; and that value as quoted.

@@ -21,9 +21,11 @@ struct ChildSetup {
   StdoutTarget target = StdoutTarget::file;
   SigpipeDisposition sigpipe = SigpipeDisposition::default_action;
   // POSIX only; 0 means no limit. The address-space limit (RLIMIT_AS) and the
-  // file-size limit (RLIMIT_FSIZE, with SIGXFSZ ignored), in bytes.
+  // file-size limit (RLIMIT_FSIZE), in bytes; with the latter, whether
+  // SIGXFSZ is ignored or keeps its default action (ending the child).
   std::uint64_t address_space_limit = 0;
   std::uint64_t file_size_limit = 0;
+  bool sigxfsz_ignored = true;
   // With StdoutTarget::file: what the file holds before the child appends.
   std::string stdout_before;
   // POSIX only: NAME=value entries added to the environment the child gets.

@@ -80,10 +80,10 @@ std::string read_all(int fd) {
   must(::sigprocmask(SIG_SETMASK, &blocked, nullptr) == 0);
 
   if (setup.file_size_limit != 0) {
-    struct sigaction ignore {};
-    sigemptyset(&ignore.sa_mask);
-    ignore.sa_handler = SIG_IGN;
-    must(::sigaction(SIGXFSZ, &ignore, nullptr) == 0);
+    struct sigaction xfsz {};
+    sigemptyset(&xfsz.sa_mask);
+    xfsz.sa_handler = setup.sigxfsz_ignored ? SIG_IGN : SIG_DFL;
+    must(::sigaction(SIGXFSZ, &xfsz, nullptr) == 0);
     const auto bytes = static_cast<rlim_t>(setup.file_size_limit);  // 32 bits on some targets
     const rlimit limit{bytes, bytes};
     must(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
