@@ -83,7 +83,11 @@ INSTANTIATE_TEST_SUITE_P(RangeBeforeSyntax, ParseInt64,
                                          IntCase{"0x1ffffffffffffffffg", 0, range},
                                          IntCase{"02777777777777777777777z", 0, range},
                                          IntCase{"1844674407370955161x", 0, syntax},
-                                         IntCase{"x99999999999999999999", 0, syntax}));
+                                         IntCase{"x99999999999999999999", 0, syntax},
+                                         // Fits in 64 unsigned bits: the range is
+                                         // judged only after the last character.
+                                         IntCase{"18446744073709551615x", 0, syntax},
+                                         IntCase{"01777777777777777777777x", 0, syntax}));
 
 TEST(IntErrorText, NamesConversionQuotesValueAndGivesReason) {
   const auto error_text = [](std::string_view text, IntError error) {

@@ -114,9 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
         QuoteCase{"\xf4\x7f\x80\x80", R"("\xf4\u007f\x80\x80")"},
         QuoteCase{"\xf4\x80\x80\x80", R"("\U00100000")"}));
 
-// The last range of the table: variation selectors 17 to 256 are marks.
+// The last range of the table: variation selectors 17 to 256 are marks;
+// the unassigned code point before them is not printable.
 INSTANTIATE_TEST_SUITE_P(LastRange, Quote,
-                         testing::Values(QuoteCase{"\xf3\xa0\x84\x80", "\"\xf3\xa0\x84\x80\""},
+                         testing::Values(QuoteCase{"\xf3\xa0\x83\xbf", R"("\U000e00ff")"},
+                                         QuoteCase{"\xf3\xa0\x84\x80", "\"\xf3\xa0\x84\x80\""},
                                          QuoteCase{"\xf3\xa0\x87\xaf", "\"\xf3\xa0\x87\xaf\""},
                                          QuoteCase{"\xf3\xa0\x87\xb0", R"("\U000e01f0")"}));
 

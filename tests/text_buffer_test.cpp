@@ -28,13 +28,34 @@ TEST(TextBuffer, OrdinaryTextGoesOutInOneWrite) {
   EXPECT_EQ(sink.write_sizes, std::vector<std::size_t>{28});
 }
 
-TEST(TextBuffer, ExactlyFullBufferIsOneWrite) {
+// Where the writes fall: a full buffer goes out whole, and only a character
+// that would straddle the edge is held back for the next write.
+struct WriteSizeCase {
+  std::string text;
+  std::vector<std::size_t> write_sizes;
+};
+
+class TextBufferWrites : public testing::TestWithParam<WriteSizeCase> {};
+
+TEST_P(TextBufferWrites, FallWhereTheBufferIsFull) {
   StringSink sink;
   TextBuffer buffer(sink);
-  buffer.put(std::string(kCapacity, 'a'));
+  buffer.put(GetParam().text);
   buffer.flush();
-  EXPECT_EQ(sink.write_sizes, std::vector<std::size_t>{kCapacity});
+  EXPECT_EQ(sink.text, GetParam().text);
+  EXPECT_EQ(sink.write_sizes, GetParam().write_sizes);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, TextBufferWrites,
+    testing::Values(WriteSizeCase{std::string(kCapacity, 'a'), {kCapacity}},
+                    WriteSizeCase{std::string(kCapacity + 1, 'a'), {kCapacity, 1}},
+                    // A lead byte whose sequence would not fit is held back.
+                    WriteSizeCase{std::string(kCapacity - 1, 'a') + "\xc3\xa4", {kCapacity - 1, 2}},
+                    // A lead byte that ASCII follows inside the buffer begins no
+                    // character: nothing to keep whole, the buffer goes out full.
+                    WriteSizeCase{std::string(kCapacity - 2, 'a') + "\xe6" + "bcd",
+                                  {kCapacity, 2}}));
 
 // Text of any length arrives whole and in order, in writes of at most the
 // buffer's size, whether it comes as one piece or byte by byte.
@@ -81,6 +102,14 @@ TEST(TextBuffer, WritesNeverSplitACharacter) {
       }
     }
   }
+}
+
+// The decoder reads only the slice it is given: a sequence that the end of
+// the slice cuts short is no character, whatever follows in memory.
+TEST(Utf8Decoder, SliceEndingInsideASequenceHoldsNoCharacter) {
+  const std::string text = "a\xc3\xa4";
+  EXPECT_EQ(decode_utf8(std::string_view(text.data(), 2), 1).length, 0U);
+  EXPECT_EQ(decode_utf8(std::string_view(text.data(), 3), 1).length, 2U);
 }
 
 // Bytes that are not UTF-8 cannot be kept whole; they go out as they are.
