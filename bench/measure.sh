@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# Start-up and scaling cost of the command against a minimal C program built
-# with the same flags and link mode (bench/baseline.c, built beside it).
-# Instruction counts come from callgrind (repeatable on a noisy machine);
-# wall time from one paired hyperfine run.
+# Start-up and scaling cost of the command against its floors, in one run:
+# a minimal C program built with the same flags and link mode
+# (bench/baseline.c, built beside it) and, on x86-64, a hand-written program
+# that makes only the two write calls and exits (bench/floor_x86_64.S).
+# Instruction counts come from callgrind (repeatable on a noisy machine),
+# system calls from strace, wall time from one hyperfine run of the three.
 #
-# Usage: bench/measure.sh [build-dir]   (default: build/release, the static
-# binary; build/dynamic measures the C library linked dynamically)
+# Usage: bench/measure.sh [build-dir] [more build dirs, compared with their
+# own C floor]   (default: build/musl, the static binary of the .tar.gz;
+# build/dynamic is the .deb's binary, build/release the glibc static one)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(realpath "${1:-$here/../build/release}")
+build=$(realpath "${1:-$here/../build/musl}")
 program=$build/rectangle
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$build/bench/rectangle_c_baseline" "$work/baseline"
+floor=$build/bench/rectangle_asm_floor
 echo "link mode: $(file -b "$program" | grep -o 'static-pie linked\|dynamically linked\|statically linked')"
 
 # Instructions executed by one run of a command, from start to exit.
@@ -20,8 +24,32 @@ instructions() {
   valgrind --tool=callgrind --callgrind-out-file="$work/out" "$@" >/dev/null 2>&1 || true
   awk '/^summary:/ { print $2 }' "$work/out"
 }
+syscalls() { strace -qq -o "$work/calls" "$@" >/dev/null 2>&1 || true; cut -d'(' -f1 "$work/calls" | xargs; }
+stripped_size() { strip -o "$work/stripped" "$1" && stat -c %s "$work/stripped"; }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+
+echo "== one report run: -s1 4 -s2 5 =="
+ours=$(instructions "$program" -s1 4 -s2 5)
+base=$(instructions "$work/baseline" -s1 4 -s2 5)
+echo "rectangle: $ours instructions; C floor: $base; ratio $(ratio "$ours" "$base")"
+if [[ -x $floor ]]; then
+  echo "assembly floor: $(instructions "$floor") instructions"
+fi
+if command -v strace >/dev/null; then
+  echo "system calls: rectangle: $(syscalls "$program" -s1 4 -s2 5)"
+  echo "              C floor:   $(syscalls "$work/baseline" -s1 4 -s2 5)"
+  [[ -x $floor ]] && echo "              assembly:  $(syscalls "$floor")"
+fi
+echo "stripped size: rectangle $(stripped_size "$program") bytes; C floor $(stripped_size "$work/baseline") bytes"
+
+for other in "${@:2}"; do
+  other=$(realpath "$other")
+  echo "== $other ($(file -b "$other/rectangle" | grep -o 'static-pie linked\|dynamically linked\|statically linked')) =="
+  o=$(instructions "$other/rectangle" -s1 4 -s2 5)
+  b=$(instructions "$other/bench/rectangle_c_baseline" -s1 4 -s2 5)
+  echo "rectangle: $o instructions; C floor: $b; ratio $(ratio "$o" "$b")"
+done
 
 # Arguments: -s1 N repeated `count` times.
 repeated() {
@@ -29,10 +57,6 @@ repeated() {
   for ((i = 0; i < count; i++)); do printf -- '-s1\n%d\n' "$i"; done
 }
 
-echo "== one report run: -s1 4 -s2 5 =="
-ours=$(instructions "$program" -s1 4 -s2 5)
-base=$(instructions "$work/baseline" -s1 4 -s2 5)
-echo "rectangle: $ours instructions; C baseline: $base; ratio $(ratio "$ours" "$base")"
 
 echo "== the largest results: 39 and 21 digits =="
 largest=$(instructions "$program" -s1 -9223372036854775808 -s2 -9223372036854775808)
@@ -66,12 +90,15 @@ ours_long=$(instructions "$program" -s1 "$long")
 echo "8 KiB value: $ours_short; 32 KiB value: $ours_long; ratio $(ratio "$ours_long" "$ours_short")"
 
 if command -v hyperfine >/dev/null; then
-  echo "== wall time, paired =="
-  hyperfine -N --warmup 50 --runs 2000 \
-    "$program -s1 4 -s2 5" "$work/baseline -s1 4 -s2 5" --export-json "$work/time.json" \
-    >/dev/null
-  # The median resists the outliers that a shared machine produces.
-  awk -F: '/"median"/ { gsub(/[ ,]/, "", $2); medians[n++] = $2 }
-           END { printf "median: rectangle %.1f us; C baseline %.1f us; ratio %.3f\n",
-                 medians[0] * 1e6, medians[1] * 1e6, medians[0] / medians[1] }' "$work/time.json"
+  echo "== wall time, in one run =="
+  commands=("$program -s1 4 -s2 5" "$work/baseline -s1 4 -s2 5")
+  [[ -x $floor ]] && commands+=("$floor")
+  hyperfine -N --warmup 200 --runs 3000 "${commands[@]}" --export-json "$work/time.json" >/dev/null
+  # The fastest run of each: what the machine's noise cannot make faster.
+  awk -F: '/"min"/ { gsub(/[ ,]/, "", $2); fastest[n++] = $2 }
+           END { printf "fastest: rectangle %.1f us; C floor %.1f us (ratio %.3f)", fastest[0] * 1e6,
+                 fastest[1] * 1e6, fastest[0] / fastest[1]
+                 if (n > 2) printf "; assembly floor %.1f us (rectangle %.3fx)", fastest[2] * 1e6,
+                   fastest[0] / fastest[2]
+                 print "" }' "$work/time.json"
 fi
