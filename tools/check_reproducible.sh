@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the same commit twice, in two fresh clones whose paths differ in
 # length, at different times, and compares every artifact byte for byte:
-# the .deb, the .tar.gz, the .zip, the .msi, the static binary and the .exe.
+# the .debs, the .tar.gz of every architecture (static binaries on musl),
+# the .zip, the .msi, the x86-64 static binary and the .exe.
 # On a difference, diffoscope says what differs.
 # Usage: tools/check_reproducible.sh
 set -euo pipefail
@@ -14,12 +15,13 @@ build_in() {  # folder
   git clone --quiet "$PWD" "$1"
   (
     cd "$1"
-    for preset in release dynamic windows; do
+    for preset in musl dynamic windows i386-musl armhf-musl arm64-musl s390x-musl; do
       cmake --preset "$preset" -DBUILD_TESTING=OFF >/dev/null
     done
     tools/package.sh >/dev/null
     tools/package.sh --windows >/dev/null
-    cp build/release/rectangle build/windows/rectangle.exe build/packages/
+    tools/package.sh --cross >/dev/null
+    cp build/musl/rectangle build/windows/rectangle.exe build/packages/
   )
 }
 
