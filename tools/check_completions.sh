@@ -34,8 +34,8 @@ bash_offers() {  # command line
   read -ra words <<<"$spaced"
   [[ $1 == *' ' ]] && words+=('')
   bash -i -c '_completion_loader rectangle >/dev/null 2>&1
-    spec=$(complete -p rectangle 2>/dev/null) || { echo "(no completion loaded)"; exit; }
-    function=$(sed -n "s/.* -F \([^ ]*\) .*/\1/p" <<<"$spec")
+    registered=$(complete -p rectangle 2>/dev/null) || { echo "(no completion loaded)"; exit; }
+    function=$(sed -n "s/.* -F \([^ ]*\) .*/\1/p" <<<"$registered")
     COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
     "$function" rectangle "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
     printf "%s\n" "${COMPREPLY[@]}" | sort | xargs' _ "${words[@]}" 2>/dev/null
