@@ -26,6 +26,16 @@ int write_usage(const cli::ParseOutcome& outcome, std::string_view program,
   return kExitUsage;
 }
 
+// A function of its own, so that the report path, which almost never
+// fails, does not carry the text buffer's page of stack.
+void write_failure(std::string_view reason, OutputStream& err) noexcept {
+  cli::TextBuffer text(err);
+  text.put("write error: ");
+  text.put(reason);
+  text.put('\n');
+  text.flush();
+}
+
 }  // namespace
 
 void define_sides(cli::OptionTable& table, std::int64_t& s1, std::int64_t& s2) noexcept {
@@ -49,21 +59,16 @@ int rectangle_main(std::span<const char* const> argv, OutputStream& out,
   }
 
   // Each line goes out as soon as it is formed; after a failure the next
-  // line is still attempted, and the first failure is the one reported.
-  cli::TextBuffer failure(err);
+  // line is still attempted, and only the first failure is reported.
   bool failed = false;
   const auto emit = [&](const ReportLine& line) noexcept {
     if (out.write(line.bytes()) || failed) return;
     failed = true;
-    failure.put("write error: ");
-    failure.put(out.last_error());
-    failure.put('\n');
+    write_failure(out.last_error(), err);
   };
   emit(ReportLine("pinta-ala", area(s1, s2)));
   emit(ReportLine("piiri", perimeter(s1, s2)));
-  if (!failed) return kExitReport;
-  failure.flush();
-  return kExitWriteError;
+  return failed ? kExitWriteError : kExitReport;
 }
 
 }  // namespace rectangle
