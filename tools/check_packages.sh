@@ -165,7 +165,10 @@ $name/share/zsh/site-functions/_rectangle" "$(tar tzf "$tgz" | grep -v '/$')" ||
   # musl's text for an unknown error, and nothing of the GNU C library.
   { grep -q 'No error information' "$binary" && ! grep -qi 'glibc' "$binary"; } ||
     fail "the $processor .tar.gz's binary is not on musl"
-  [[ $(stat -c %s "$binary") -le 65536 ]] || fail "the $processor binary is over 64 KiB"
+  # What the x86-64 one promises; aarch64's segments sit 64 KiB apart in the
+  # file, for kernels with 64 KiB pages.
+  [[ $processor != x86_64 || $(stat -c %s "$binary") -le 65536 ]] ||
+    fail "the $processor binary is over 64 KiB"
   check_reports "the $processor tar.gz" "$runner" "$work/$name/bin/rectangle"
   echo "tar.gz: $(basename "$tgz"): files, static-pie binary on musl ($(stat -c %s "$binary") bytes) and report as expected"
 }
