@@ -6,6 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 rm -rf build/coverage
 cmake --workflow --preset coverage >/dev/null
+# Only the coverage build is searched: other folders of the tree (a Wine
+# prefix links to the whole file system) may hold data of other builds.
 gcovr --root . --object-directory build/coverage --filter 'cli/' --filter 'app/' \
   --exclude 'cli/printable_ranges.cpp' \
-  --exclude-throw-branches --exclude-unreachable-branches --print-summary --txt - "$@"
+  --exclude-throw-branches --exclude-unreachable-branches --print-summary --txt - "$@" \
+  build/coverage
