@@ -49,9 +49,12 @@ zsh_offers() {  # command line
     zmodload zsh/zpty
     zpty z zsh -i
     zpty -w z "compadd() { builtin compadd -O __got \"\$@\"; print -l -- \$__got >> $1/offered; builtin compadd \"\$@\"; }"
-    # The quotes keep the echo of what is typed from matching the output.
-    zpty -w z "print re\"\"ady"
-    zpty -r -m z out "*ready*"
+    # Type only once the line editor reads keys: it prints the prompt after
+    # taking the terminal out of line mode, in which the terminal itself
+    # would echo a Tab and erase the line on the Ctrl-U. The quotes keep the
+    # echo of what is typed from matching the prompt.
+    zpty -w z "PS1=\"re\"\"ady> \""
+    zpty -r -m z out "*ready> *"
     # Keys are handled in order: once the marker is printed, the Tab has
     # been completed.
     zpty -w -n z "$2"$'"'"'\t\C-u'"'"'
