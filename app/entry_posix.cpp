@@ -2,6 +2,7 @@
 // the main routine untouched; output goes to the file descriptors with
 // write(2). A reader that has gone away ends the process by SIGPIPE, as it
 // does for every filter; with SIGPIPE ignored or blocked, it is a write error.
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,21 @@
 
 namespace {
 
+// A descriptor that the parent made non-blocking (and shares with us, so its
+// flags are not ours to change) refuses a write while it is full.
+bool would_block(int error) noexcept { return error == EAGAIN || error == EWOULDBLOCK; }
+
+// Sleeps until `fd` can take more. Readiness is only a hint: on an error or
+// a hang-up the next write meets the descriptor's own error and reports it.
+// Returns false when the system cannot wait at all.
+bool wait_until_writable(int fd) noexcept {
+  pollfd wanted{fd, POLLOUT, 0};
+  for (;;) {
+    if (::poll(&wanted, 1, -1) >= 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
 class FdStream final : public rectangle::OutputStream {
  public:
   explicit FdStream(int fd) noexcept : fd_(fd) {}
@@ -22,7 +38,10 @@ class FdStream final : public rectangle::OutputStream {
       for (;;) {
         const ssize_t written = ::write(fd_, data, size);
         if (written >= 0) return rectangle::WriteAttempt{static_cast<std::size_t>(written), 0};
-        if (errno != EINTR) return rectangle::WriteAttempt{0, errno};
+        const int error = errno;
+        if (error == EINTR) continue;
+        if (would_block(error) && wait_until_writable(fd_)) continue;
+        return rectangle::WriteAttempt{0, error};
       }
     };
     // A write that takes nothing cannot happen for a valid descriptor;

@@ -58,6 +58,10 @@ else()
   add_custom_target(rectangle_changelog ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
   install(FILES packaging/debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
           DESTINATION ${RECTANGLE_DOC_DIR})
+  # The hints lintian gives that come from the machine code rather than from
+  # anything to mend, each with its reason.
+  install(FILES packaging/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+          RENAME rectangle)
 endif()
 
 set(CPACK_PACKAGE_NAME rectangle)

@@ -367,6 +367,69 @@ INSTANTIATE_TEST_SUITE_P(
                     FileSizeCase{true, 0,
                                  "write error: " + std::string(std::strerror(EFBIG)) + "\n", 1}));
 
+constexpr int kStdout = 1;
+constexpr int kStderr = 2;
+
+struct NonblockingCase {
+  const char* name;
+  int stream;  // kStdout or kStderr
+  testing_support::PipeReader reader;
+  testing_support::SigpipeDisposition sigpipe;
+  bool diagnostic;  // the 400,165-byte one, else the report
+  int signal;
+  int status;
+};
+
+// 50,000 bytes that are not UTF-8, each quoted as four: the diagnostic is
+// six times a pipe's usual capacity.
+std::pair<std::string, std::string> large_diagnostic() {
+  std::string quoted = "\"";
+  for (int i = 0; i < 50'000; ++i) quoted += "\\xff";
+  return {std::string(50'000, '\xff'), bad_value(quoted + '"', "s1", "invalid syntax")};
+}
+
+class NonblockingPipe : public testing::TestWithParam<NonblockingCase> {};
+
+// A parent may hand over a pipe it made non-blocking. A full one is waited
+// for, asleep, and every byte arrives; a reader that leaves while the
+// command waits is met as on any pipe.
+TEST_P(NonblockingPipe, EveryByteArrives) {
+  const NonblockingCase& c = GetParam();
+  testing_support::ChildSetup setup;
+  setup.nonblocking_pipe = {c.stream, c.reader};
+  setup.sigpipe = c.sigpipe;
+  const auto diagnostic = large_diagnostic();
+  const RunResult result =
+      run_program(g_program, with_name({"-s1", c.diagnostic ? diagnostic.first : "4"}), setup);
+  const bool read = c.reader != testing_support::PipeReader::leaves_when_asleep;
+  const std::string expected_out = read && !c.diagnostic ? report("8", "12") : "";
+  std::string expected_err = read && c.diagnostic ? diagnostic.second : "";
+  if (c.status == 1) expected_err = "write error: " + std::string(std::strerror(EPIPE)) + "\n";
+  EXPECT_EQ(result.out, expected_out);
+  EXPECT_EQ(result.err.size(), expected_err.size());
+  EXPECT_TRUE(result.err == expected_err) << result.err.substr(0, 200);
+  EXPECT_EQ(result.signal, c.signal);
+  EXPECT_EQ(result.exit_status, c.status);
+}
+
+using testing_support::PipeReader;
+using testing_support::SigpipeDisposition;
+INSTANTIATE_TEST_SUITE_P(
+    Streams, NonblockingPipe,
+    testing::Values(NonblockingCase{"ReportSlowReader", kStdout, PipeReader::slow,
+                                    SigpipeDisposition::default_action, false, 0, 0},
+                    NonblockingCase{"ReportFullPipe", kStdout, PipeReader::drains_when_asleep,
+                                    SigpipeDisposition::default_action, false, 0, 0},
+                    NonblockingCase{"DiagnosticSlowReader", kStderr, PipeReader::slow,
+                                    SigpipeDisposition::default_action, true, 0, 2},
+                    NonblockingCase{"DiagnosticFullPipe", kStderr, PipeReader::drains_when_asleep,
+                                    SigpipeDisposition::default_action, true, 0, 2},
+                    NonblockingCase{"ReaderLeavesSignal", kStdout, PipeReader::leaves_when_asleep,
+                                    SigpipeDisposition::default_action, false, SIGPIPE, -1},
+                    NonblockingCase{"ReaderLeavesIgnored", kStdout, PipeReader::leaves_when_asleep,
+                                    SigpipeDisposition::ignored, false, 0, 1}),
+    [](const testing::TestParamInfo<NonblockingCase>& row) { return row.param.name; });
+
 // 100,000 bytes of what the quoted form escapes: controls, bytes that are
 // not UTF-8, quotes and backslashes; and that value as quoted.
 std::pair<std::string, std::string> hostile_value() {

@@ -17,6 +17,22 @@ enum class StdoutTarget {
 // How the child starts with SIGPIPE (POSIX only).
 enum class SigpipeDisposition { default_action, ignored, blocked };
 
+// How the test reads a standard stream that is a non-blocking pipe (POSIX
+// only). "Asleep" is the child waiting in the system, not running: a child
+// that spins on a full pipe is never seen so, and the test waits for ever.
+enum class PipeReader {
+  slow,                // from an empty pipe, a little at a time
+  drains_when_asleep,  // full at the start; read only once the child sleeps
+  leaves_when_asleep,  // full at the start; closed unread once the child sleeps
+};
+
+// Standard output or standard error as a pipe whose write end the parent
+// made non-blocking: the child shares that flag and may not change it.
+struct NonblockingPipe {
+  int stream = 0;  // 1 or 2; 0: no such pipe
+  PipeReader reader = PipeReader::slow;
+};
+
 struct ChildSetup {
   StdoutTarget target = StdoutTarget::file;
   SigpipeDisposition sigpipe = SigpipeDisposition::default_action;
@@ -30,6 +46,8 @@ struct ChildSetup {
   std::string stdout_before;
   // POSIX only: NAME=value entries added to the environment the child gets.
   std::vector<std::string> environment;
+  // POSIX only: takes the place of the stream's target above.
+  NonblockingPipe nonblocking_pipe;
 };
 
 struct RunResult {

@@ -4,10 +4,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
 
 #include "process.hpp"
 
@@ -48,7 +54,8 @@ std::string read_all(int fd) {
 // Between fork and exec only async-signal-safe calls; any failure ends the
 // child with status 127, which no test expects.
 [[noreturn]] void exec_child(const std::string& program, char* const* argv, char* const* envp,
-                             const ChildSetup& setup, int out_fd, int err_fd, int pipe_write) {
+                             const ChildSetup& setup, int out_fd, int err_fd, int pipe_write,
+                             const int* nonblocking) {
   const auto must = [](bool holds) {
     if (!holds) ::_exit(127);
   };
@@ -68,6 +75,11 @@ std::string read_all(int fd) {
     case StdoutTarget::broken_pipe:
       must(::dup2(pipe_write, STDOUT_FILENO) >= 0);
       break;
+  }
+  if (setup.nonblocking_pipe.stream != 0) {
+    must(::dup2(nonblocking[1], setup.nonblocking_pipe.stream) >= 0);
+    ::close(nonblocking[0]);
+    ::close(nonblocking[1]);
   }
 
   struct sigaction action {};
@@ -95,6 +107,72 @@ std::string read_all(int fd) {
   }
   ::execve(program.c_str(), argv, envp);
   ::_exit(127);
+}
+
+// A pipe whose write end is non-blocking, full at the start if asked; sets
+// `filled` to the bytes put in it.
+void nonblocking_pipe(int fds[2], bool full, std::size_t& filled) {
+  check(::pipe(fds) == 0, "pipe");
+  const int flags = ::fcntl(fds[1], F_GETFL);
+  check(flags >= 0 && ::fcntl(fds[1], F_SETFL, flags | O_NONBLOCK) == 0, "O_NONBLOCK");
+  filled = 0;
+  if (!full) return;
+  const std::string block(4096, '.');
+  for (;;) {
+    const ssize_t n = ::write(fds[1], block.data(), block.size());
+    if (n < 0) {
+      check(errno == EAGAIN || errno == EWOULDBLOCK, "filling the pipe");
+      return;
+    }
+    filled += static_cast<std::size_t>(n);
+  }
+}
+
+// The process's state letter and command name, from /proc/<pid>/stat.
+std::pair<char, std::string> state_of(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string stat = text.str();
+  const std::size_t open = stat.find('(');
+  const std::size_t close = stat.rfind(')');
+  check(open != std::string::npos && close != std::string::npos && close + 2 < stat.size(),
+        "/proc/<pid>/stat");
+  return {stat[close + 2], stat.substr(open + 1, close - open - 1)};
+}
+
+// Waits until the child, past its exec, sleeps in the system, or has ended.
+// Only how often it looks is a matter of time; nothing is measured.
+void wait_until_asleep(pid_t child) {
+  const std::string own_name = state_of(::getpid()).second;
+  for (;;) {
+    const auto [state, name] = state_of(child);
+    if (state == 'Z' || (state == 'S' && name != own_name)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// Reads the child's end of a non-blocking pipe as `reader` says, to the end;
+// the first `filled` bytes are the test's own.
+std::string read_pipe(int fd, PipeReader reader, pid_t child, std::size_t filled) {
+  std::string text;
+  if (reader != PipeReader::slow) wait_until_asleep(child);
+  if (reader == PipeReader::leaves_when_asleep) {
+    ::close(fd);
+    return text;
+  }
+  char buffer[65536];
+  const std::size_t piece = reader == PipeReader::slow ? 512 : sizeof buffer;
+  for (ssize_t n; (n = ::read(fd, buffer, piece)) != 0;) {
+    if (n < 0) {
+      check(errno == EINTR, "read");
+      continue;
+    }
+    text.append(buffer, static_cast<std::size_t>(n));
+    if (reader == PipeReader::slow) std::this_thread::yield();
+  }
+  ::close(fd);
+  return text.substr(filled);
 }
 
 }  // namespace
@@ -145,13 +223,25 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
     check(::pipe(pipe_fds) == 0, "pipe");
     ::close(pipe_fds[0]);
   }
+  int nonblocking[2] = {-1, -1};
+  std::size_t filled = 0;
+  const NonblockingPipe& special = setup.nonblocking_pipe;
+  if (special.stream != 0) {
+    nonblocking_pipe(nonblocking, special.reader != PipeReader::slow, filled);
+  }
 
   const pid_t pid = ::fork();
   check(pid >= 0, "fork");
   if (pid == 0) {
-    exec_child(path, words.data(), environment.data(), setup, out_fd, err_fd, pipe_fds[1]);
+    exec_child(path, words.data(), environment.data(), setup, out_fd, err_fd, pipe_fds[1],
+               nonblocking);
   }
   if (pipe_fds[1] >= 0) ::close(pipe_fds[1]);
+  std::string from_pipe;
+  if (special.stream != 0) {
+    ::close(nonblocking[1]);
+    from_pipe = read_pipe(nonblocking[0], special.reader, pid, filled);
+  }
 
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
@@ -161,6 +251,8 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
   RunResult result;
   result.out = read_all(out_fd);
   result.err = read_all(err_fd);
+  if (special.stream == STDOUT_FILENO) result.out = from_pipe;
+  if (special.stream == STDERR_FILENO) result.err = from_pipe;
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;

@@ -124,16 +124,23 @@ check_deb() {  # Debian architecture, how to run one of its programs
 ./usr/share/doc/rectangle/changelog.gz
 ./usr/share/doc/rectangle/copyright
 ./usr/share/fish/vendor_completions.d/rectangle.fish
+./usr/share/lintian/overrides/rectangle
 ./usr/share/man/man1/rectangle.1.gz
 ./usr/share/zsh/vendor-completions/_rectangle" "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }')" ||
     fail "$arch deb file list"
-  # Errors and warnings fail; an override would need its reason beside it.
+  # No tag at any level. The overrides are the two hints that come from the
+  # machine code, each with its reason, and no others: an override that no
+  # longer matches is itself a tag.
   local verdict
-  verdict=$(lintian --pedantic --display-info --fail-on error,warning "$deb" 2>&1) ||
-    fail "lintian: $verdict"
+  verdict=$(lintian --pedantic --display-info --display-experimental \
+    --fail-on error,warning,info,pedantic,experimental "$deb" 2>&1) || fail "lintian: $verdict"
   verdict=$(grep -v 'running with root privileges' <<<"$verdict" || true)
+  [[ -z $verdict ]] || fail "lintian: $verdict"
   rm -rf "$work/deb"
   dpkg-deb -x "$deb" "$work/deb"
+  same_lines "rectangle: hardening-no-fortify-functions [usr/bin/rectangle]
+rectangle [amd64 arm64]: spelling-error-in-binary defaul default [usr/bin/rectangle]" \
+    "$(grep -v '^#' "$work/deb/usr/share/lintian/overrides/rectangle")" || fail "lintian overrides"
   local needed
   needed=$(readelf -d "$work/deb/usr/bin/rectangle" | awk '/NEEDED/ { print $NF }')
   # The C library (with, on some targets, its dynamic loader) and nothing else.
@@ -143,7 +150,7 @@ check_deb() {  # Debian architecture, how to run one of its programs
   local warnings
   warnings=$(zcat "$work/deb/usr/share/man/man1/rectangle.1.gz" | groff -ww -z -man 2>&1)
   [[ -z $warnings ]] || fail "man page warnings: $warnings"
-  echo "deb: $(basename "$deb"): control fields, files, lintian --pedantic and report as expected${verdict:+; lintian: $verdict}"
+  echo "deb: $(basename "$deb"): control fields, files, no lintian tag at any level and report as expected"
 }
 
 check_tgz() {  # processor as in the file name, how to run one of its programs

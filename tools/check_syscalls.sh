@@ -3,7 +3,9 @@
 # diagnostic, a 100,000-byte hostile value, a failed write) and fails if any
 # run, from exec on, touches memory management (brk, mmap and the like),
 # names a file (readlink, open, stat, access...) or asks for random bytes:
-# a static start-up on musl does none of these. Shows the report's calls.
+# a static start-up on musl does none of these. The report makes exactly the
+# calls of a start-up, two writes and the exit: nothing more where the writes
+# go through at once.
 # Usage: tools/check_syscalls.sh path/to/rectangle
 set -euo pipefail
 program=$(realpath "$1")
@@ -37,7 +39,13 @@ check() {  # name, then the arguments (stdout as given in $stdout)
 
 echo "== the report's system calls =="
 strace -f -qq -o "$work/all" "$program" -s1 4 -s2 5 >/dev/null
-cut -d'(' -f1 "$work/all" | awk '{ print $NF }' | xargs
+report_calls=$(cut -d'(' -f1 "$work/all" | awk '{ print $NF }' | xargs)
+echo "$report_calls"
+expected_calls='execve arch_prctl set_tid_address write write exit_group'
+if [[ $report_calls != "$expected_calls" ]]; then
+  echo "expected: $expected_calls  <- FAILED"
+  failed=1
+fi
 echo "== memory, file and random-byte calls on each path =="
 check report -s1 4 -s2 5
 check help -h
