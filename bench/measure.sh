@@ -8,7 +8,7 @@
 #
 # Usage: bench/measure.sh [build-dir] [more build dirs, compared with their
 # own C floor]   (default: build/musl, the static binary of the .tar.gz;
-# build/dynamic is the .deb's binary, build/release the glibc static one)
+# build/release is the .deb's binary)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(realpath "${1:-$here/../build/musl}")

@@ -2,4 +2,5 @@
 set(RECTANGLE_CROSS_TRIPLE arm-linux-gnueabihf)
 set(RECTANGLE_CROSS_PROCESSOR arm)
 set(RECTANGLE_CROSS_EMULATOR qemu-arm)
+set(RECTANGLE_DEBIAN_ARCHITECTURE armhf)
 include(${CMAKE_CURRENT_LIST_DIR}/cross-linux.cmake)

@@ -2,8 +2,9 @@
 # distribution builds its own tools, and the same bytes from the same source
 # wherever and whenever it is built.
 include(CheckCXXCompilerFlag)
-# Position-independent code everywhere. The link flag is chosen below with
-# the link mode: CMake's own -pie would come last and undo -static-pie.
+# Position-independent code everywhere. The link flag comes with the link
+# mode (cmake/link_mode.cmake): CMake's own -pie would come last and undo
+# the static-pie link.
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 add_library(rectangle_hardening INTERFACE)
@@ -35,33 +36,4 @@ if(NOT RECTANGLE_SANITIZE AND NOT RECTANGLE_FUZZ AND NOT RECTANGLE_COVERAGE)
     target_link_options(rectangle_hardening INTERFACE
       -Wl,-z,relro -Wl,-z,now -Wl,-z,noexecstack)
   endif()
-endif()
-
-# The link mode of the executable: one static, position-independent binary
-# by default; otherwise the C library from the system, as a distribution
-# wants, with the little of the compiler's runtime that is used linked in.
-# rectangle_libc: how the command's own sources see the C library (nothing
-# to add for the system's own).
-add_library(rectangle_link_mode INTERFACE)
-add_library(rectangle_libc INTERFACE)
-if(WIN32)
-  target_link_options(rectangle_link_mode INTERFACE -static)
-elseif(RECTANGLE_SANITIZE)
-  # The sanitizers' runtimes are shared libraries.
-elseif(RECTANGLE_MUSL_TRIPLE)
-  include(${CMAKE_CURRENT_LIST_DIR}/musl.cmake)
-elseif(RECTANGLE_STATIC)
-  # Static and position-independent where the C library can start such a
-  # program (not every target's glibc can: Debian's has no rcrt1.o for
-  # armhf or s390x), else static.
-  include(CheckLinkerFlag)
-  check_linker_flag(CXX -static-pie RECTANGLE_HAS_STATIC_PIE)
-  if(RECTANGLE_HAS_STATIC_PIE)
-    target_link_options(rectangle_link_mode INTERFACE -static-pie -Wl,--gc-sections)
-  else()
-    target_link_options(rectangle_link_mode INTERFACE -static -Wl,--gc-sections)
-  endif()
-else()
-  target_link_options(rectangle_link_mode INTERFACE -pie -static-libstdc++ -static-libgcc
-                      -Wl,--as-needed -Wl,--gc-sections)
 endif()

@@ -196,11 +196,21 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
   std::vector<char*> words;
   std::string path = program;
 #ifdef RECTANGLE_EMULATOR
-  // A program for another processor runs under qemu-user, which hands it
-  // the invocation name given with -0.
+  // A program for another processor runs under qemu-user, with its
+  // options, which hands it the invocation name given with -0.
   check(!argv.empty(), "an emulated program always has an invocation name");
-  path = RECTANGLE_EMULATOR;
-  for (const char* word : {RECTANGLE_EMULATOR, "-0", argv[0].c_str(), program.c_str()}) {
+  static std::vector<std::string> emulator;
+  if (emulator.empty()) {
+    std::string words_of_emulator = RECTANGLE_EMULATOR;
+    for (std::size_t bar; (bar = words_of_emulator.find('|')) != std::string::npos;) {
+      emulator.push_back(words_of_emulator.substr(0, bar));
+      words_of_emulator.erase(0, bar + 1);
+    }
+    emulator.push_back(words_of_emulator);
+  }
+  path = emulator.front();
+  for (std::string& word : emulator) words.push_back(word.data());
+  for (const char* word : {"-0", argv[0].c_str(), program.c_str()}) {
     words.push_back(const_cast<char*>(word));
   }
   for (std::size_t i = 1; i < argv.size(); ++i) words.push_back(const_cast<char*>(argv[i].c_str()));

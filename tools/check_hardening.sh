@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Checks that the binaries are hardened as the build promises: each Linux
-# binary (static-pie on musl or on the GNU C library, or loaded by ld.so) read
+# binary (static-pie on musl, or loaded by ld.so) read
 # with readelf, the flags each of its sources was compiled with, and the
 # Windows .exe read with objdump.
 # Usage: tools/check_hardening.sh [build-folder...]
-#        (default: build/musl build/dynamic build/windows; a folder with
+#        (default: build/musl build/release build/windows; a folder with
 #        nothing built is skipped with a note)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-(($#)) || set -- build/musl build/dynamic build/windows
+(($#)) || set -- build/musl build/release build/windows
 failed=0
 
 check() {  # what, then a command that succeeds when it holds
@@ -67,6 +67,13 @@ check_windows() {  # the .exe
     <(x86_64-w64-mingw32-objdump -h "$1")
 }
 
+# The C library and, where the stack protector's guard lives in the loader,
+# the loader: no other shared library.
+needs_only_libc() {  # binary
+  ! readelf -dW "$1" | awk '/NEEDED/ { print $NF }' |
+    grep -qvE '^\[(libc\.so\.6|ld-linux[-a-z0-9_.]*\.so\.[0-9]+)\]$'
+}
+
 check_linux() {  # build folder
   local binary=$1/rectangle
   local libc=glibc
@@ -74,8 +81,8 @@ check_linux() {  # build folder
   if readelf -lW "$binary" | grep -q INTERP; then
     echo "$binary (the C library linked dynamically)"
     check_elf "$binary"
-    check "needs libc.so.6 and nothing else" \
-      test "$(readelf -dW "$binary" | awk '/NEEDED/ { print $NF }')" == '[libc.so.6]'
+    check "needs libc.so.6 (and, on some targets, its loader) and nothing else" \
+      needs_only_libc "$binary"
   else
     echo "$binary (static, $libc)"
     check_elf "$binary"

@@ -10,7 +10,7 @@
 # Usage: tools/check_installed.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-version=$(sed -n 's/^project(rectangle VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(<VERSION)
 deb=build/packages/rectangle_${version}_$(dpkg --print-architecture).deb
 [[ -f $deb ]] || { echo "no $deb: run tools/package.sh first" >&2; exit 1; }
 [[ ! -e /usr/local/bin/rectangle ]] || { echo "/usr/local/bin/rectangle is in the way" >&2; exit 1; }

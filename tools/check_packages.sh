@@ -6,11 +6,12 @@
 # With --windows: the .zip's file list and its rectangle.exe under Wine, and
 # the .msi installed, run from the PATH, upgraded and removed under Wine.
 # With --cross: the .tar.gz of each other Linux architecture and the .debs
-# for arm64 and armhf, the command from each run under qemu-user.
+# for arm64 and armhf, the command from each run under qemu-user (the .debs'
+# with their architecture's C library).
 # Usage: tools/check_packages.sh [--windows | --cross]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-version=$(sed -n 's/^project(rectangle VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(<VERSION)
 expected=$'pinta-ala 20\npiiri 18'
 packages=$PWD/build/packages
 work=$(mktemp -d)
@@ -79,7 +80,6 @@ rectangle.html" "$(ls "$folder")" || fail "installed files"
   # A later version, made from the same staged files, replaces this one.
   later=$(awk -F. '{ print $1 "." $2 "." $3 + 1 }' <<<"$version")
   cmake -DCPACK_RECTANGLE_VERSION="$later" \
-    -DCPACK_RECTANGLE_UPGRADE_CODE="$(sed -n 's/.*CPACK_RECTANGLE_UPGRADE_CODE "\(.*\)").*/\1/p' cmake/packaging.cmake)" \
     -DCPACK_RECTANGLE_WXS_TEMPLATE="$PWD/packaging/windows/rectangle.wxs.in" \
     -DCPACK_TEMPORARY_DIRECTORY="$work/$name" -DCPACK_TOPLEVEL_DIRECTORY="$work/later" \
     -DCPACK_PACKAGE_FILE_NAME=later -P packaging/windows/make_msi.cmake >/dev/null

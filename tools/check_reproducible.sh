@@ -7,7 +7,8 @@
 # Usage: tools/check_reproducible.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-export SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+export SOURCE_DATE_EPOCH
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -15,7 +16,7 @@ build_in() {  # folder
   git clone --quiet "$PWD" "$1"
   (
     cd "$1"
-    for preset in musl dynamic windows i386-musl armhf-musl arm64-musl s390x-musl; do
+    for preset in musl release windows arm64 armhf i386-musl armhf-musl arm64-musl s390x-musl; do
       cmake --preset "$preset" -DBUILD_TESTING=OFF >/dev/null
     done
     tools/package.sh >/dev/null

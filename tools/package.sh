@@ -45,7 +45,7 @@ build() {  # preset, then the package files it makes (relative to its build fold
   for file in "$@"; do cp "build/$preset/$file" "$out/"; done
 }
 
-version=$(sed -n 's/^project(rectangle VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(<VERSION)
 if [[ ${1:-} == --windows ]]; then
   build windows "rectangle-$version-Windows-x86_64.zip" "rectangle-$version-Windows-x86_64.msi"
 elif [[ ${1:-} == --cross ]]; then
@@ -55,11 +55,11 @@ elif [[ ${1:-} == --cross ]]; then
   build s390x-musl "rectangle-$version-Linux-s390x.tar.gz"
   # dpkg-shlibdeps reads the target's libc6 (installed for that
   # architecture) with the target's objdump.
-  DEB_HOST_ARCH=arm64 build arm64-deb "rectangle_${version}_arm64.deb"
-  DEB_HOST_ARCH=armhf build armhf-deb "rectangle_${version}_armhf.deb"
+  DEB_HOST_ARCH=arm64 build arm64 "rectangle_${version}_arm64.deb"
+  DEB_HOST_ARCH=armhf build armhf "rectangle_${version}_armhf.deb"
 else
   build musl "rectangle-$version-Linux-x86_64.tar.gz"
-  build dynamic "rectangle_${version}_$(dpkg --print-architecture).deb"
+  build release "rectangle_${version}_$(dpkg --print-architecture).deb"
 fi
 (cd "$out" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort |
   xargs sha256sum >SHA256SUMS)

@@ -21,7 +21,13 @@ execute_process(COMMAND date -u -d @${epoch} "+%Y-%m-%d %H:%M:%S"
                 OUTPUT_VARIABLE build_time OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 
 set(version ${CPACK_RECTANGLE_VERSION})
-set(upgrade_code ${CPACK_RECTANGLE_UPGRADE_CODE})
+# The upgrade code lives in the template: it ties every version of the
+# product together, so that a later one replaces an earlier one.
+file(READ ${CPACK_RECTANGLE_WXS_TEMPLATE} template)
+if(NOT template MATCHES "UpgradeCode=\"([0-9A-F-]+)\"")
+  message(FATAL_ERROR "no UpgradeCode in ${CPACK_RECTANGLE_WXS_TEMPLATE}")
+endif()
+set(upgrade_code ${CMAKE_MATCH_1})
 # Codes derived from the upgrade code: the same for the same version and
 # file, different for another.
 function(derived_guid name out)
@@ -31,7 +37,6 @@ endfunction()
 derived_guid("product ${version}" PRODUCT_CODE)
 derived_guid("package ${version}" PACKAGE_CODE)
 set(VERSION ${version})
-set(UPGRADE_CODE ${upgrade_code})
 
 set(staged ${CPACK_TEMPORARY_DIRECTORY})
 file(GLOB files RELATIVE ${staged} ${staged}/*)
