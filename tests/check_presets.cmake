@@ -6,8 +6,10 @@
 #   - each one has a build preset and a workflow, and a test preset unless
 #     it turns the tests off; those, and the package presets, only name it
 #     (and the hidden base they inherit from);
-#   - a workflow configures, builds and tests the preset it is named after.
-# Usage: cmake -DPRESETS=path/to/CMakePresets.json -P tests/check_presets.cmake
+#   - a workflow configures, builds and tests the preset it is named after;
+#   - the list of Debian packages (PACKAGES) has a line for each preset.
+# Usage: cmake -DPRESETS=path/to/CMakePresets.json -DPACKAGES=path/to/debian-packages.txt
+#              -P tests/check_presets.cmake
 cmake_minimum_required(VERSION 3.25)
 file(READ ${PRESETS} json)
 set(failures "")
@@ -201,6 +203,18 @@ foreach(name IN LISTS visible)
   endforeach()
   if(NOT seen STREQUAL expected)
     fail("workflow ${name} has the steps ${seen}, not ${expected}")
+  endif()
+endforeach()
+
+file(STRINGS ${PACKAGES} lines REGEX "^[^# ]")
+set(listed "")
+foreach(line IN LISTS lines)
+  string(REGEX MATCH "^[^ ]+" name "${line}")
+  list(APPEND listed ${name})
+endforeach()
+foreach(name IN LISTS visible)
+  if(NOT name IN_LIST listed)
+    fail("${PACKAGES} has no line for the preset ${name}")
   endif()
 endforeach()
 
