@@ -20,6 +20,10 @@ printf 'autoload -Uz compinit\ncompinit\n' >"$home/.zshrc"
 touch "$work/folder/apple.txt"
 cd "$work/folder"
 export HOME=$home
+# The command on the PATH, as a user has it: Debian's PATH for every user
+# names /usr/local/bin. fish offers a command's completions only when it
+# finds the command.
+[[ :$PATH: == *:$prefix/bin:* ]] || export PATH=$prefix/bin:$PATH
 unset XDG_DATA_DIRS BASH_COMPLETION_USER_DIR
 fish_environment=()
 [[ $prefix == /usr ]] || fish_environment=("XDG_DATA_DIRS=$prefix/share:/usr/share")
