@@ -13,6 +13,8 @@ target_compile_options(rectangle_hardening INTERFACE
   -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
   -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
 if(NOT RECTANGLE_SANITIZE AND NOT RECTANGLE_FUZZ AND NOT RECTANGLE_COVERAGE)
+  # A format string that is not a literal is an error, as in Debian's builds.
+  target_compile_options(rectangle_hardening INTERFACE -Wformat -Werror=format-security)
   foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection)
     string(MAKE_C_IDENTIFIER "RECTANGLE_HAS${flag}" supported)
     check_cxx_compiler_flag(${flag} ${supported})

@@ -54,6 +54,8 @@ set(CPACK_PACKAGE_FILE_NAME
 set(CPACK_STRIP_FILES ON)
 # One compression thread: the same bytes whatever the machine's cores.
 set(CPACK_THREADS 1)
+# A <package>.sha256 beside each package, to check a download against.
+set(CPACK_PACKAGE_CHECKSUM SHA256)
 
 if(WIN32)
   set(CPACK_GENERATOR "ZIP;External")

@@ -32,7 +32,7 @@ _rectangle() {
   ((i == COMP_CWORD)) || return 0
   [[ $cur == = ]] && return 0
   if [[ -z $cur || $cur == -* ]]; then
-    COMPREPLY=($(compgen -W '-s1 -s2 --s1 --s2 -h --help' -- "$cur"))
+    mapfile -t COMPREPLY < <(compgen -W '-s1 -s2 --s1 --s2 -h --help' -- "$cur")
   else
     _rectangle_files  # the first argument that is not an option
   fi
@@ -42,7 +42,7 @@ _rectangle_files() {
     _filedir  # bash-completion's, which quotes and marks folders
   else
     compopt -o filenames 2>/dev/null
-    COMPREPLY=($(compgen -f -- "$cur"))
+    mapfile -t COMPREPLY < <(compgen -f -- "$cur")
   fi
 }
 complete -F _rectangle rectangle

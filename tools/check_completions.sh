@@ -30,8 +30,12 @@ fish_environment=()
 all='--help --s1 --s2 -h -s1 -s2'
 failed=0
 
+# The three *_offers functions are called by name, "${shell}_offers", below,
+# which shellcheck cannot follow (SC2317).
+
 # bash: bash-completion finds the completion on first use (its loader, as a
 # Tab runs it); the words as bash splits them, "=" being a word of its own.
+# shellcheck disable=SC2317
 bash_offers() {  # command line
   local spaced=${1//=/ = }
   local words
@@ -47,8 +51,11 @@ bash_offers() {  # command line
 
 # zsh: an interactive shell on a pseudo-terminal, where a Tab runs the real
 # completion system; compadd is wrapped to record what is offered.
+# shellcheck disable=SC2317
 zsh_offers() {  # command line
   rm -f "$work/offered"
+  # The script is zsh's, expanded by zsh.
+  # shellcheck disable=SC2016
   timeout 60 zsh -f -c '
     zmodload zsh/zpty
     zpty z zsh -i
@@ -68,6 +75,7 @@ zsh_offers() {  # command line
   [[ -f $work/offered ]] && grep -v '^$' "$work/offered" | sort -u | xargs
 }
 
+# shellcheck disable=SC2317
 fish_offers() {  # command line
   env "${fish_environment[@]}" fish -c "complete -C '$1'" | cut -f1 | sort | xargs
 }

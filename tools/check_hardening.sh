@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks that the binaries are hardened as the build promises: each Linux
-# binary (static-pie on musl, or loaded by ld.so) read
-# with readelf, the flags each of its sources was compiled with, and the
-# Windows .exe read with objdump.
+# binary loaded by ld.so read by Debian's hardening-check, each static-pie one
+# on musl (which hardening-check cannot read) with readelf, the flags each of
+# its sources was compiled with, and the Windows .exe read with objdump.
 # Usage: tools/check_hardening.sh [build-folder...]
 #        (default: build/musl build/release build/windows; a folder with
 #        nothing built is skipped with a note)
@@ -36,6 +36,8 @@ check_sources() {  # build folder, C library, the binary
   fi
   local flag
   for flag in "${flags[@]}"; do
+    # The program is awk's, $0 its own.
+    # shellcheck disable=SC2016
     check "every source compiled with $flag" \
       awk -v flag="$flag" '/"command":/ && /\/(cli|app)\// && $0 !~ flag { bad = 1 }
                            END { exit bad }' "$commands"
@@ -45,14 +47,46 @@ check_sources() {  # build folder, C library, the binary
   fi
 }
 
-# What every hardened Linux binary shows.
-check_elf() {  # binary
-  local binary=$1
-  check "position-independent (ELF type DYN)" grep -q 'DYN' <(readelf -hW "$binary")
-  check "RELRO segment" grep -q 'GNU_RELRO' <(readelf -lW "$binary")
-  check "immediate binding (BIND_NOW)" grep -qE 'BIND_NOW|Flags: NOW' <(readelf -dW "$binary")
+# What every hardened Linux binary shows, by our own reading of its headers.
+own_elf_check() {  # feature as hardening-check names it, binary
+  local binary=$2
+  case $1 in
+  'Position Independent Executable')
+    check "position-independent (ELF type DYN)" grep -q 'DYN' <(readelf -hW "$binary") ;;
+  'Stack protected')
+    check "stack protector" grep -q '__stack_chk_fail' <(nm -a "$binary" 2>/dev/null; nm -D "$binary" 2>/dev/null) ;;
+  'Read-only relocations')
+    check "RELRO segment" grep -q 'GNU_RELRO' <(readelf -lW "$binary") ;;
+  'Immediate binding')
+    check "immediate binding (BIND_NOW)" grep -qE 'BIND_NOW|Flags: NOW' <(readelf -dW "$binary") ;;
+  esac
+}
+
+# Debian's hardening-check where it can tell; where it answers "unknown",
+# or cannot read the binary at all (a static-pie one, whose symbols are not
+# dynamic, it takes for a library), our own reading instead.
+# Not asked of it: fortified calls (the command's few C library calls have
+# sizes the compiler proves, so none needs the checked form: the flag is
+# checked among the compile flags), and control-flow protection (Debian 12's
+# C library start files carry no IBT or SHSTK property, so no program linked
+# with them can; -fcf-protection is checked among the compile flags).
+check_elf() {  # binary, how to read it: debian or own
+  local binary=$1 feature answer
   check "non-executable stack" grep -qE 'GNU_STACK +(0x[0-9a-f]+ +){5}RW ' <(readelf -lW "$binary")
-  check "stack protector" grep -q '__stack_chk_fail' <(nm -a "$binary"; nm -D "$binary") 2>/dev/null
+  local report=''
+  [[ $2 == debian ]] && report=$(hardening-check --nofortify --nocfprotection "$binary" 2>&1 || true)
+  for feature in 'Position Independent Executable' 'Stack protected' 'Read-only relocations' \
+    'Immediate binding'; do
+    answer=$(sed -n "s/^ $feature: //p" <<<"$report")
+    case $answer in
+    yes*) printf '  ok    %s (hardening-check)\n' "$feature" ;;
+    no*)
+      printf '  FAIL  %s (hardening-check: %s)\n' "$feature" "$answer"
+      failed=1
+      ;;
+    *) own_elf_check "$feature" "$binary" ;;
+    esac
+  done
 }
 
 check_windows() {  # the .exe
@@ -69,6 +103,8 @@ check_windows() {  # the .exe
 
 # The C library and, where the stack protector's guard lives in the loader,
 # the loader: no other shared library.
+# Called through check, which shellcheck cannot follow.
+# shellcheck disable=SC2317
 needs_only_libc() {  # binary
   ! readelf -dW "$1" | awk '/NEEDED/ { print $NF }' |
     grep -qvE '^\[(libc\.so\.6|ld-linux[-a-z0-9_.]*\.so\.[0-9]+)\]$'
@@ -80,12 +116,12 @@ check_linux() {  # build folder
   grep -q '^RECTANGLE_MUSL_TRIPLE:STRING=.' "$1/CMakeCache.txt" && libc=musl
   if readelf -lW "$binary" | grep -q INTERP; then
     echo "$binary (the C library linked dynamically)"
-    check_elf "$binary"
+    check_elf "$binary" debian
     check "needs libc.so.6 (and, on some targets, its loader) and nothing else" \
       needs_only_libc "$binary"
   else
     echo "$binary (static, $libc)"
-    check_elf "$binary"
+    check_elf "$binary" own
     check "static-pie: no interpreter, no shared library" \
       bash -c "readelf -hW '$binary' | grep -q DYN && ! readelf -dW '$binary' | grep -q NEEDED"
   fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the packages (tools/package.sh) and checks what is in them: the
-# .deb's control fields, its file list and lintian's verdict; the .tar.gz's
-# file list and its static-pie binary on musl; the checksums; and that the command
+# Checks what is in the packages that tools/package.sh made (with the same
+# option): the .deb's control fields, its file list and lintian's verdict;
+# the .tar.gz's file list and its static-pie binary on musl; each package's
+# checksum file; and that the command
 # taken from each package prints the report and its manual renders cleanly.
 # With --windows: the .zip's file list and its rectangle.exe under Wine, and
 # the .msi installed, run from the PATH, upgraded and removed under Wine.
@@ -29,9 +30,17 @@ same_lines() {  # expected actual: the same lines, in any order
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 run_wine() { WINEDEBUG=-all WINEPREFIX=$work/wineprefix "$wine" "$@"; }
 
+# Each package's checksum file names it and holds its SHA-256.
+checksums() {  # package files
+  local file
+  for file; do
+    [[ -f $packages/$file.sha256 ]] || fail "no checksum file for $file"
+    (cd "$packages" && sha256sum --quiet -c "$file.sha256") || fail "checksum of $file"
+  done
+}
+
 if [[ ${1:-} == --windows ]]; then
-  tools/package.sh --windows >/dev/null
-  (cd "$packages" && sha256sum --quiet -c SHA256SUMS) || fail "checksums"
+  checksums "rectangle-$version-Windows-x86_64.zip" "rectangle-$version-Windows-x86_64.msi"
   name=rectangle-$version-Windows-x86_64
   zip=$packages/$name.zip
   same_lines "$name/LICENSE.txt
@@ -72,6 +81,8 @@ README.md
 THIRD-PARTY-NOTICES.txt
 rectangle.exe
 rectangle.html" "$(ls "$folder")" || fail "installed files"
+  # A Windows path, whose last character is a backslash.
+  # shellcheck disable=SC1003
   [[ $(path_value) == *'C:\Program Files\rectangle\' ]] || fail "PATH after install: $(path_value)"
   output=$(run_wine cmd /c "rectangle -s1 4 -s2 5" | tr -d '\r')
   [[ $output == "$expected" ]] || fail "rectangle from the PATH printed: $output"
@@ -144,7 +155,7 @@ rectangle [amd64 arm64]: spelling-error-in-binary defaul default [usr/bin/rectan
   local needed
   needed=$(readelf -d "$work/deb/usr/bin/rectangle" | awk '/NEEDED/ { print $NF }')
   # The C library (with, on some targets, its dynamic loader) and nothing else.
-  [[ -z $(grep -vE '^\[(libc\.so\.6|ld-linux[-a-z0-9_.]*\.so\.[0-9]+)\]$' <<<"$needed") ]] ||
+  ! grep -qvE '^\[(libc\.so\.6|ld-linux[-a-z0-9_.]*\.so\.[0-9]+)\]$' <<<"$needed" ||
     fail "the $arch .deb's binary needs: $needed"
   check_reports "the $arch deb" "$runner" "$work/deb/usr/bin/rectangle"
   local warnings
@@ -181,8 +192,8 @@ $name/share/zsh/site-functions/_rectangle" "$(tar tzf "$tgz" | grep -v '/$')" ||
 }
 
 if [[ ${1:-} == --cross ]]; then
-  tools/package.sh --cross >/dev/null
-  (cd "$packages" && sha256sum --quiet -c SHA256SUMS) || fail "checksums"
+  checksums "rectangle-$version-Linux-"{i686,arm,aarch64,s390x}.tar.gz \
+    "rectangle_${version}_"{arm64,armhf}.deb
   check_tgz i686 qemu-i386
   check_tgz arm qemu-arm
   check_tgz aarch64 qemu-aarch64
@@ -192,7 +203,6 @@ if [[ ${1:-} == --cross ]]; then
   exit 0
 fi
 
-tools/package.sh >/dev/null
-(cd "$packages" && sha256sum --quiet -c SHA256SUMS) || fail "checksums"
+checksums "rectangle-$version-Linux-x86_64.tar.gz" "rectangle_${version}_$(dpkg --print-architecture).deb"
 check_deb "$(dpkg --print-architecture)" ""
 check_tgz x86_64 ""

@@ -1,63 +1,70 @@
 #!/usr/bin/env bash
-# Builds the same commit again, in a fresh clone whose path differs in
-# length from the first build's, at another time, and compares every
-# artifact byte for byte: the .debs, the .tar.gz of every architecture
-# (static binaries on musl), the .zip, the .msi, the x86-64 static binary
-# and the .exe. On a difference, diffoscope says what differs.
-# The first build is this tree's own packages (tools/package.sh with no
-# option, --windows and --cross, as tools/check_packages.sh makes them)
-# when --against-this-tree is given and the tree is the commit, unchanged;
-# otherwise a first fresh clone is built too.
-# Usage: tools/check_reproducible.sh [--against-this-tree]
+# Debian's reprotest builds the committed tree again, in a copy at another
+# path, with everything it knows how to vary varied (environment, build
+# path, kernel, address-space layout, CPU count, time, host and domain name,
+# home folder, locale, PATH, time zone, umask), and compares every artifact
+# byte for byte with this tree's own (its control build): the .debs, the
+# .tar.gz of every architecture (static binaries on musl), the .zip, the
+# .msi, their checksum files, the x86-64 static binary and the .exe. On a
+# difference, diffoscope says what differs.
+# Variations left out, each with its reason:
+#   fileordering  needs disorderfs, a FUSE file system, which a clean root
+#                 (no /dev/fuse) cannot mount; every list of files the build
+#                 reads is written out or sorted;
+#   user_group    needs a second user account set up for the purpose, with
+#                 sudo rights, on the machine that runs the check.
+# Needs this tree's packages (tools/package.sh with no option, --windows and
+# --cross), made from the commit itself, unchanged.
+# Usage: tools/check_reproducible.sh [--variations]
+#        --variations: checks, from reprotest's dry run, that the build is
+#        still varied in each of the ways this check promises
 set -euo pipefail
 cd "$(dirname "$0")/.."
+excluded=(--vary=-fileordering --vary=-user_group)
+artifacts='build/packages/*.deb build/packages/*.tar.gz build/packages/*.zip build/packages/*.msi
+  build/packages/*.sha256 build/musl/rectangle build/windows/rectangle.exe'
+artifacts=$(xargs <<<"$artifacts")
+presets='musl release windows arm64 armhf i386-musl armhf-musl arm64-musl s390x-musl'
+build="for preset in $presets; do cmake --preset \$preset -DBUILD_TESTING=OFF >/dev/null; done &&
+  tools/package.sh >/dev/null && tools/package.sh --windows >/dev/null && tools/package.sh --cross >/dev/null"
+
+if [[ ${1:-} == --variations ]]; then
+  # The experiment's variations: the second Variations(spec=...) of the plan.
+  plan=$(reprotest --dry-run "${excluded[@]}" "$build" "$artifacts" | grep 'Variations(spec=' | sed -n 2p)
+  failed=0
+  for variation in build_path environment umask locales time timezone num_cpus home kernel; do
+    named="[(, ]$variation="
+    if [[ $plan =~ $named && ! $plan =~ ${named}False ]]; then
+      echo "varied: $variation"
+    else
+      echo "NOT varied: $variation"
+      failed=1
+    fi
+  done
+  exit "$failed"
+fi
+
+[[ -z $(git status --porcelain --untracked-files=no) ]] ||
+  { echo "the tree differs from its commit: its packages are not the commit's" >&2; exit 1; }
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-artifacts() {  # folder: what its packaging made
-  (cd "$1" && ls build/packages/*.deb build/packages/*.tar.gz build/packages/*.zip \
-    build/packages/*.msi build/packages/SHA256SUMS build/musl/rectangle build/windows/rectangle.exe)
-}
 
-build_in() {  # folder
-  git clone --quiet "$PWD" "$1"
-  (
-    cd "$1"
-    for preset in musl release windows arm64 armhf i386-musl armhf-musl arm64-musl s390x-musl; do
-      cmake --preset "$preset" -DBUILD_TESTING=OFF >/dev/null
-    done
-    tools/package.sh >/dev/null
-    tools/package.sh --windows >/dev/null
-    tools/package.sh --cross >/dev/null
-  )
-}
+# The control build: this tree's artifacts, laid out as reprotest keeps a
+# build's, with the modification time it gives them.
+mkdir -p "$work/control/source-root"
+# The patterns are to be expanded here.
+# shellcheck disable=SC2086
+cp --parents $artifacts "$work/control/source-root/"
+(cd "$work/control/source-root" && find . -exec touch -d@0 {} +)
 
-if [[ ${1:-} == --against-this-tree ]]; then
-  [[ -z $(git status --porcelain --untracked-files=no) ]] ||
-    { echo "the tree differs from its commit: its packages are not the commit's" >&2; exit 1; }
-  first=$PWD
-  echo "first build: this tree's packages"
+git clone --quiet "$PWD" "$work/source"
+if reprotest --verbosity 0 "${excluded[@]}" --control-build "$work/control" \
+  --store-dir "$work/results" -s "$work/source" "$build" "$artifacts" >"$work/log" 2>&1; then
+  sed 's/^\(.\{16\}\)[0-9a-f]*/same bytes: \1…/' "$work/results/SHA256SUMS"
 else
-  first=$work/a
-  build_in "$first"
-  sleep 2  # another time of day, to the second
+  head -300 "$work/log"
+  echo "reprotest: the builds differ, or the second one failed" >&2
+  exit 1
 fi
-second=$work/a-second-clone-in-a-folder-with-a-much-longer-name
-build_in "$second"
-
-failed=0
-[[ $(artifacts "$first") == "$(artifacts "$second")" ]] ||
-  { echo "the builds made different files:"; diff <(artifacts "$first") <(artifacts "$second"); failed=1; }
-while read -r name; do
-  if cmp -s "$first/$name" "$second/$name"; then
-    echo "same bytes: $name ($(sha256sum <"$first/$name" | cut -c1-16)…)"
-  else
-    echo "DIFFERENT: $name"
-    if command -v diffoscope >/dev/null; then
-      diffoscope --text - "$first/$name" "$second/$name" | head -100 || true
-    fi
-    failed=1
-  fi
-done < <(artifacts "$first")
-exit "$failed"

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds the release packages into build/packages/, with SHA256SUMS beside
-# them: the static .tar.gz (on musl) and the .deb for x86-64 Linux; with
-# --windows the .zip and the .msi; with --cross a static .tar.gz (on musl)
-# for i686, arm, aarch64 and s390x and a .deb for arm64 and armhf.
+# Builds the release packages into build/packages/, each with its checksum
+# file (<package>.sha256, from CPack) beside it: the static .tar.gz (on musl)
+# and the .deb for x86-64 Linux; with --windows the .zip and the .msi; with
+# --cross a static .tar.gz (on musl) for i686, arm, aarch64 and s390x and a
+# .deb for arm64 and armhf. --next-version builds the committed tree again as
+# the next patch version, into build/packages/next/: the .deb to upgrade to.
 # Timestamps come from SOURCE_DATE_EPOCH, by default the last commit's time,
 # so the same commit gives the same bytes.
-# Usage: tools/package.sh [--windows | --cross]
+# Usage: tools/package.sh [--windows | --cross | --next-version]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Every timestamp comes from one time: SOURCE_DATE_EPOCH as given, else the
@@ -40,12 +42,32 @@ build() {  # preset, then the package files it makes (relative to its build fold
   shift
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" >/dev/null
-  for file in "$@"; do rm -f "build/$preset/$file"; done
+  for file in "$@"; do rm -f "build/$preset/$file" "build/$preset/$file.sha256"; done
   cpack --preset "$preset" >"build/$preset/cpack.log" 2>&1 || { cat "build/$preset/cpack.log"; exit 1; }
-  for file in "$@"; do cp "build/$preset/$file" "$out/"; done
+  for file in "$@"; do cp "build/$preset/$file" "build/$preset/$file.sha256" "$out/"; done
 }
 
 version=$(<VERSION)
+if [[ ${1:-} == --next-version ]]; then
+  # A clone of the commit, its version one patch level up, with the
+  # changelog entry that the build asks for; only the command is built.
+  next=$(awk -F. '{ printf "%d.%d.%d", $1, $2, $3 + 1 }' VERSION)
+  clone=build/next-version
+  rm -rf "$clone"
+  git clone --quiet . "$clone"
+  echo "$next" >"$clone/VERSION"
+  { printf 'rectangle (%s) unstable; urgency=medium\n\n  * The next version, to test an upgrade.\n\n' "$next"
+    printf ' -- rectangle developers <rectangle@users.noreply.invalid>  %s\n\n' \
+      "$(date -u -R -d "@$SOURCE_DATE_EPOCH")"
+    cat packaging/debian/changelog; } >"$clone/packaging/debian/changelog"
+  (cd "$clone" && cmake --preset release -DBUILD_TESTING=OFF >/dev/null &&
+    cmake --build --preset release >/dev/null && cpack --preset release >/dev/null)
+  mkdir -p "$out/next"
+  rm -f "$out/next/"*
+  cp "$clone/build/release/rectangle_${next}_"*.deb "$out/next/"
+  ls "$out/next"
+  exit 0
+fi
 if [[ ${1:-} == --windows ]]; then
   build windows "rectangle-$version-Windows-x86_64.zip" "rectangle-$version-Windows-x86_64.msi"
 elif [[ ${1:-} == --cross ]]; then
@@ -61,6 +83,4 @@ else
   build musl "rectangle-$version-Linux-x86_64.tar.gz"
   build release "rectangle_${version}_$(dpkg --print-architecture).deb"
 fi
-(cd "$out" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort |
-  xargs sha256sum >SHA256SUMS)
-cat "$out/SHA256SUMS"
+cat "$out"/*.sha256

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# A clean Debian 12 root of the project's own, for the checks that need a
+# bare system rather than this machine: made once per package set with
+# mmdebstrap (the minimal variant, plus the packages named), kept as a tar
+# in build/clean-root/, and unpacked afresh for every run, so each run
+# starts from the same bytes and leaves nothing behind.
+# The root gets device nodes of its own and a pseudo-terminal instance of
+# its own: the host's /dev is never mounted into it (a package's scripts
+# could otherwise change the host's devices).
+# Usage: tools/clean_root.sh image NAME [PACKAGE...]
+#          makes build/clean-root/NAME.tar unless it exists for the same
+#          packages
+#        tools/clean_root.sh run NAME COMMAND
+#          runs COMMAND with bash in a fresh copy of NAME, in this tree,
+#          which is mounted at its own path (read and write: `cmake
+#          --install` records what it installed in its build folder)
+# Needs root, and mmdebstrap for `image`.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tree=$PWD
+store=$tree/build/clean-root
+usage() { sed -n '/^# Usage/,/^# Needs/p' "$0" >&2; exit 2; }
+[[ $# -ge 2 ]] || usage
+action=$1 name=$2
+shift 2
+[[ $name =~ ^[a-z0-9-]+$ ]] || { echo "clean_root.sh: bad image name: $name" >&2; exit 2; }
+image=$store/$name.tar
+[[ $(id -u) == 0 ]] || { echo "clean_root.sh: needs root" >&2; exit 1; }
+
+case $action in
+image)
+  wanted="bookworm minbase $*"
+  if [[ -s $image && $(cat "$store/$name.packages" 2>/dev/null) == "$wanted" ]]; then
+    echo "$name: kept ($wanted)"
+    exit 0
+  fi
+  command -v mmdebstrap >/dev/null || { echo "clean_root.sh: needs mmdebstrap" >&2; exit 1; }
+  mkdir -p "$store"
+  # The mirror this machine's apt uses, if it names one.
+  mirror=$(awk '/^URIs:/ { print $2; exit }' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
+  include=()
+  (($#)) && include=("--include=$(IFS=,; echo "$*")")
+  echo "$name: making a Debian 12 root ($wanted)"
+  # Device nodes are made in the root (root mode can mknod); the host's
+  # are not bind-mounted in.
+  if ! mmdebstrap --mode=root --variant=minbase --skip=chroot/mount/dev "${include[@]}" \
+    bookworm "$store/$name.part.tar" ${mirror:+"$mirror"} >"$store/$name.log" 2>&1; then
+    tail -20 "$store/$name.log" >&2
+    exit 1
+  fi
+  mv "$store/$name.part.tar" "$image"
+  echo "$wanted" >"$store/$name.packages"
+  ;;
+run)
+  [[ $# == 1 ]] || usage
+  [[ -s $image ]] || { echo "clean_root.sh: no image $name: make it first" >&2; exit 1; }
+  root=$(mktemp -d /tmp/rectangle-clean-root.XXXXXX)
+  cleanup() {
+    umount "$root$tree" "$root/dev/pts" "$root/proc" 2>/dev/null || true
+    # Only once nothing is mounted below it, or the tree itself would go.
+    if ! grep -q " $root/" /proc/mounts; then rm -rf --one-file-system "$root"; fi
+  }
+  trap cleanup EXIT
+  chmod 755 "$root" # apt's unprivileged helper must be able to walk from /
+  tar -xf "$image" -C "$root"
+  cp /etc/resolv.conf "$root/etc/"
+  mount -t proc proc "$root/proc"
+  for node in "null 1 3" "zero 1 5" "full 1 7" "random 1 8" "urandom 1 9" "tty 5 0"; do
+    read -r node_name major minor <<<"$node"
+    rm -f "$root/dev/$node_name"
+    mknod -m 666 "$root/dev/$node_name" c "$major" "$minor"
+  done
+  mkdir -p "$root/dev/pts" "$root/dev/shm" "$root$tree"
+  mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
+  ln -sf pts/ptmx "$root/dev/ptmx"
+  mount --bind "$tree" "$root$tree"
+  chroot "$root" /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/sbin:/usr/sbin:/sbin \
+    HOME=/root LANG=C.UTF-8 TERM=dumb /bin/bash -c "cd '$tree' && $1" </dev/null
+  ;;
+*) usage ;;
+esac
