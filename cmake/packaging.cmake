@@ -17,6 +17,11 @@ endif()
 
 configure_file(docs/rectangle.1.in rectangle.1 @ONLY)
 
+# Folders that the install makes get these permissions, not the builder's
+# umask (a package's are set again before packing, for what else made them).
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 if(WIN32)
   # A flat folder, as Windows users expect: the program, its licence and
   # notices, the README and the manual as a web page.
@@ -91,4 +96,6 @@ else()
 -s2 and prints its exact area and perimeter, one labelled line each. A bad
 command line gets a one-line diagnostic and the help listing.")
 endif()
+# The same permissions whatever the builder's umask, after any other script.
+list(APPEND CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/permissions.cmake)
 include(CPack)
