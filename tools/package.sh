@@ -21,6 +21,11 @@ fi
 [[ $SOURCE_DATE_EPOCH =~ ^[0-9]+$ ]] ||
   { echo "package.sh: SOURCE_DATE_EPOCH must be seconds since 1970: $SOURCE_DATE_EPOCH" >&2; exit 1; }
 export SOURCE_DATE_EPOCH
+# What else would reach the bytes from the builder's session, pinned as
+# dpkg-buildpackage pins it: the umask (the .deb's ar members take their
+# modes from it) and the time zone (a .zip stores local times).
+umask 022
+export TZ=UTC
 need() {  # command, the Debian package that has it
   command -v "$1" >/dev/null || { echo "package.sh: needs $1 (apt-get install $2)" >&2; exit 1; }
 }

@@ -3,7 +3,8 @@
 # what wixl cannot express: the install folder on the system PATH, and fixed
 # summary information. Both run with the clock stopped at the time
 # SOURCE_DATE_EPOCH names (faketime -f: a clock that ran on from there would
-# stamp the file later on a slower or busier machine), so that the same
+# stamp the file later on a slower or busier machine), in UTC (the time is
+# UTC; faketime reads it in the local zone otherwise), so that the same
 # sources give the same bytes.
 cmake_minimum_required(VERSION 3.25)
 
@@ -69,7 +70,7 @@ configure_file(${CPACK_RECTANGLE_WXS_TEMPLATE} ${work}/rectangle.wxs @ONLY)
 set(msi ${work}/${CPACK_PACKAGE_FILE_NAME}.msi)
 file(REMOVE ${msi})
 # wixl takes the files relative to where it runs.
-execute_process(COMMAND ${FAKETIME} -f ${build_time} ${WIXL} -a x64 -o ${msi} ${work}/rectangle.wxs
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${FAKETIME} -f ${build_time} ${WIXL} -a x64 -o ${msi} ${work}/rectangle.wxs
                 WORKING_DIRECTORY ${staged}
                 COMMAND_ERROR_IS_FATAL ANY)
 
@@ -78,7 +79,7 @@ execute_process(COMMAND ${FAKETIME} -f ${build_time} ${WIXL} -a x64 -o ${msi} ${
 # what is there). These are the tables and actions that WiX's Environment
 # element would write.
 function(msi_query sql)
-  execute_process(COMMAND ${FAKETIME} -f ${build_time} ${MSIBUILD} ${msi} -q "${sql}"
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${FAKETIME} -f ${build_time} ${MSIBUILD} ${msi} -q "${sql}"
                   COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 msi_query("CREATE TABLE `Environment` (`Environment` CHAR(72) NOT NULL, `Name` CHAR(255) NOT NULL, `Value` CHAR(255), `Component_` CHAR(72) NOT NULL PRIMARY KEY `Environment`)")
@@ -86,7 +87,7 @@ msi_query("INSERT INTO `Environment` (`Environment`, `Name`, `Value`, `Component
 msi_query("INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('RemoveEnvironmentStrings', 3300)")
 msi_query("INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('WriteEnvironmentStrings', 5200)")
 # wixl gives every build a random package code; this one is derived.
-execute_process(COMMAND ${FAKETIME} -f ${build_time} ${MSIBUILD} ${msi}
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${FAKETIME} -f ${build_time} ${MSIBUILD} ${msi}
                         -s "rectangle ${version}" "the rectangle developers" "x64;1033"
                         "{${PACKAGE_CODE}}"
                 COMMAND_ERROR_IS_FATAL ANY)
