@@ -43,7 +43,11 @@ function __rectangle_no_files
     end
 end
 
-complete -c rectangle -n __rectangle_no_files -f
+# No file names unless a condition asks for them: fish tests no condition
+# while it makes an autosuggestion, so a file name there would come from
+# an unconditional default.
+complete -c rectangle -f
+complete -c rectangle -n 'not __rectangle_no_files' -F
 complete -c rectangle -n 'test (__rectangle_state) = options' -o s1 -l s1 -x -d 'first side length (default 3)'
 complete -c rectangle -n 'test (__rectangle_state) = options' -o s2 -l s2 -x -d 'second side length (default 2)'
 complete -c rectangle -n 'test (__rectangle_state) = options' -s h -l help -d 'print the help listing'

@@ -1,32 +1,43 @@
 #!/usr/bin/env bash
 # Tries the installed completions as a user meets them: each shell started
 # in its default configuration for a new user (bash with bash-completion,
-# as /etc/skel's .bashrc loads it; zsh with compinit; fish as it is), with
-# nothing of ours sourced and no search path of ours, in a folder that
-# holds apple.txt. One table of command lines, each tried in all three.
-# Install first: the .deb, or `cmake --install ... --prefix /usr/local`.
-# Usage: tools/check_completions.sh [prefix]   (default /usr; /usr/local
-#        also gives fish XDG_DATA_DIRS with /usr/local/share, as README asks)
+# as /etc/skel's .bashrc loads it; zsh with compinit; fish as it is, and
+# fish as a login shell), with nothing of ours sourced and no search path of
+# ours but the one line README asks a user to add for that install, in a
+# folder that holds apple.txt and -dashfile1. One table of command lines,
+# each tried in every shell; and what fish suggests as a person types.
+# Install first: the .deb, the .tar.gz or `cmake --install`.
+# Usage: tools/check_completions.sh [prefix]   (default /usr; for
+#        ~/.local, the user's own home is used, as the install made it)
 set -euo pipefail
+tools=$(cd "$(dirname "$0")" && pwd)
 prefix=${1:-/usr}
 [[ -x $prefix/bin/rectangle ]] || { echo "rectangle is not installed under $prefix" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-home=$work/home
-mkdir -p "$home" "$work/folder"
-cp -r /etc/skel/. "$home/"
-# What zsh's new-user set-up writes to turn completion on.
-printf 'autoload -Uz compinit\ncompinit\n' >"$home/.zshrc"
-touch "$work/folder/apple.txt"
+if [[ $prefix != "$HOME/.local" ]]; then
+  export HOME=$work/home
+  mkdir -p "$HOME"
+  cp -r /etc/skel/. "$HOME/"
+fi
+mkdir -p "$work/folder"
+# What zsh's new-user set-up writes to turn completion on, and the line
+# README gives for this install, if any, exactly as it stands there.
+{
+  [[ $prefix == "$HOME/.local" ]] && "$tools/readme_block.sh" zsh-line-home
+  printf 'autoload -Uz compinit\ncompinit\n'
+} >"$HOME/.zshrc"
+mkdir -p "$HOME/.config/fish"
+if [[ $prefix == /usr/local ]]; then
+  "$tools/readme_block.sh" fish-line-usr-local >"$HOME/.config/fish/config.fish"
+fi
+touch "$work/folder/apple.txt" "$work/folder/-dashfile1"
 cd "$work/folder"
-export HOME=$home
 # The command on the PATH, as a user has it: Debian's PATH for every user
-# names /usr/local/bin. fish offers a command's completions only when it
-# finds the command.
+# names /usr/local/bin, and its ~/.profile ~/.local/bin. fish offers a
+# command's completions only when it finds the command.
 [[ :$PATH: == *:$prefix/bin:* ]] || export PATH=$prefix/bin:$PATH
 unset XDG_DATA_DIRS BASH_COMPLETION_USER_DIR
-fish_environment=()
-[[ $prefix == /usr ]] || fish_environment=("XDG_DATA_DIRS=$prefix/share:/usr/share")
 all='--help --s1 --s2 -h -s1 -s2'
 failed=0
 
@@ -77,18 +88,28 @@ zsh_offers() {  # command line
 
 # shellcheck disable=SC2317
 fish_offers() {  # command line
-  env "${fish_environment[@]}" fish -c "complete -C '$1'" | cut -f1 | sort | xargs
+  fish -c "complete -C '$1'" | cut -f1 | sort | xargs
 }
 
-# Options while the command reads them; nothing where a side length goes;
-# the shell's own file names once the options have stopped.
+# shellcheck disable=SC2317
+fish_login_offers() {  # command line
+  fish --login -c "complete -C '$1'" | cut -f1 | sort | xargs
+}
+
+# Options while the command reads them, and no file name that begins with
+# "-" there; nothing where a side length goes; the shell's own file names,
+# all of them, once the options have stopped.
 cases=(
   "$all|rectangle -"
   "$all|rectangle -s1=4 -"
   "$all|rectangle --s2 7 -"
   "-s1 -s2|rectangle -s1 4 -s"
-  "|rectangle foo -"
-  "|rectangle - -"
+  "|rectangle -d"
+  "|rectangle -s1 4 -d"
+  "-dashfile1|rectangle foo -"
+  "-dashfile1|rectangle - -"
+  "-dashfile1|rectangle -- -d"
+  "|rectangle -s1 -"
   "apple.txt|rectangle -- a"
   "apple.txt|rectangle foo a"
   "apple.txt|rectangle - a"
@@ -100,15 +121,49 @@ cases=(
 for case in "${cases[@]}"; do
   expected=${case%%|*}
   line=${case#*|}
-  for shell in bash zsh fish; do
+  for shell in bash zsh fish fish_login; do
     offered=$("${shell}_offers" "$line" || true)
     if [[ $offered == "$expected" ]]; then
-      printf '%-5s %-24s offers: %s\n' "$shell" "'$line'" "${offered:-(nothing)}"
+      printf '%-10s %-24s offers: %s\n' "$shell" "'$line'" "${offered:-(nothing)}"
     else
-      printf '%-5s %-24s offers: %s; expected: %s  <- FAILED\n' "$shell" "'$line'" \
+      printf '%-10s %-24s offers: %s; expected: %s  <- FAILED\n' "$shell" "'$line'" \
         "${offered:-(nothing)}" "${expected:-(nothing)}"
       failed=1
     fi
   done
+done
+
+# fish suggests as a person types, from the history (empty here) and from
+# the completions, in grey after the cursor: on a terminal (tmux), the
+# text after what was typed. A suggestion may come a moment after the last
+# key, so each line is given a few seconds; `ls appl` shows that
+# suggestions are made at all.
+suggested() {  # typed text
+  local session=suggest$RANDOM screen=''
+  tmux -L "$session" new-session -d -x 150 -y 10 "fish"
+  local tries=0
+  until [[ $screen == *[\#\>]' ' ]] || ((tries++ > 300)); do
+    sleep 0.1
+    screen=$(tmux -L "$session" capture-pane -p | grep -v '^$' | tail -1)
+  done
+  tmux -L "$session" send-keys -l "$1"
+  sleep 3
+  screen=$(tmux -L "$session" capture-pane -p | grep -F -- "$1" | tail -1)
+  tmux -L "$session" kill-server
+  screen=${screen#*"$1"}
+  echo "${screen%"${screen##*[! ]}"}"
+}
+for case in "e.txt|ls appl" "|rectangle -s1 -" "|rectangle -s1=" "|rectangle --s2 a" "|rectangle -" \
+  "|rectangle -s1 4 -"; do
+  expected=${case%%|*}
+  typed=${case#*|}
+  shown=$(suggested "$typed")
+  if [[ $shown == "$expected" ]]; then
+    printf '%-10s %-24s suggests: %s\n' fish "'$typed'" "${shown:-(nothing)}"
+  else
+    printf '%-10s %-24s suggests: %s; expected: %s  <- FAILED\n' fish "'$typed'" "${shown:-(nothing)}" \
+      "${expected:-(nothing)}"
+    failed=1
+  fi
 done
 exit "$failed"

@@ -5,12 +5,17 @@
 #          as each starts by default, and the manual as `man rectangle`
 #          renders it; then upgraded to this tree built as the next version,
 #          and purged: no file or folder of it is left behind;
-#   local  `cmake --install build/musl --prefix /usr/local`: the completions
-#          and the manual likewise.
+#   tarball  the .tar.gz installed under /usr/local, and cmake-install
+#          `cmake --install` to /usr/local, each by README's own lines: the
+#          command from the PATH, `man rectangle`, the completions likewise;
+#          then removed by README's lines, and no file or folder that the
+#          install made is left;
+#   home   the .tar.gz installed under ~/.local by a user without root, by
+#          README's lines, the same way (the PATH from a login shell).
 # Needs the .deb in build/packages (tools/package.sh) and, for the upgrade,
-# in build/packages/next (tools/package.sh --next-version); for local, the
-# musl build.
-# Usage: tools/check_installed.sh deb|local
+# in build/packages/next (tools/package.sh --next-version); the release
+# build for cmake-install.
+# Usage: tools/check_installed.sh deb|tarball|cmake-install|home
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [[ -f /etc/debian_version && $(id -u) == 0 ]] || { echo "run this as root in a clean root" >&2; exit 1; }
@@ -26,6 +31,41 @@ snapshot() {
   find / -xdev \( -path /proc -o -path /dev -o -path /tmp -o -path /run -o -path "$PWD" \
     -o -path /var/lib/dpkg -o -path /var/log -o -path /var/cache/man -o -path /var/cache/debconf \
     -o -path /root \) -prune -o -print | LC_ALL=C sort
+}
+
+# What an install under a prefix makes: the .tar.gz's folders and files,
+# and the prefix itself; the same for `cmake --install`.
+tarball=build/packages/rectangle-$version-Linux-x86_64.tar.gz
+made_by_install() {  # prefix
+  echo "$1"
+  tar tzf "$tarball" | sed -e 's|^[^/]*/||' -e 's|/$||' -e '/^$/d' -e "s|^|$1/|"
+}
+existing() { while read -r path; do [[ ! -e $path ]] || echo "$path"; done; }
+
+# The command from the PATH of a login shell, its manual as man finds it,
+# and the completions in each shell, as the user has them.
+as_user_meets_it() {  # user, prefix, and "completions" to try them too
+  local report
+  report=$(su -l "$1" -c 'rectangle -s1 4 -s2 5') || true
+  [[ $report == $'pinta-ala 20\npiiri 18' ]] || fail "rectangle from $1's PATH printed: $report"
+  su -l "$1" -c 'MANWIDTH=80 man rectangle 2>&1' | grep -q '^NAME' || fail "man rectangle, as $1"
+  [[ ${3:-} == completions ]] || return 0
+  if [[ $1 == root ]]; then
+    tools/check_completions.sh "$2" || fail "completions from $2"
+  else
+    su -l "$1" -c "$PWD/tools/check_completions.sh $2" || fail "completions from $2"
+  fi
+}
+
+# Every folder and file that the install made is gone again.
+nothing_left_of() {  # what existed before, prefix
+  local left
+  left=$(comm -13 <(sort <<<"$1") <(made_by_install "$2" | existing | sort))
+  if [[ -z $left ]]; then
+    echo "nothing left behind"
+  else
+    fail "left behind: $(xargs <<<"$left")"
+  fi
 }
 
 case ${1:-} in
@@ -52,12 +92,45 @@ deb)
     fail "the purge left the system changed:"$'\n'"$left"
   fi
   ;;
-local)
+tarball | cmake-install)
   [[ ! -e /usr/local/bin/rectangle ]] || { echo "/usr/local/bin/rectangle is in the way" >&2; exit 1; }
-  echo "== cmake --install build/musl --prefix /usr/local =="
-  cmake --install build/musl --prefix /usr/local >/dev/null
-  tools/check_completions.sh /usr/local || fail "completions from /usr/local"
-  tools/check_manual.sh /usr/local/bin/rectangle || fail "manual from /usr/local"
+  folder=$(mktemp -d)
+  cp "$tarball" "$folder/"
+  made_before=$(made_by_install /usr/local | existing)
+  if [[ $1 == tarball ]]; then
+    echo "== the .tar.gz under /usr/local =="
+    install=$(tools/readme_block.sh install-tarball-usr-local)
+    (cd "$folder" && bash -ec "$install")
+  else
+    echo "== cmake --install to /usr/local =="
+    cmake --install build/release --prefix /usr/local >/dev/null
+  fi
+  as_user_meets_it root /usr/local completions
+  echo "== removed =="
+  remove=$(tools/readme_block.sh remove-usr-local)
+  (cd "$folder" && bash -ec "$remove")
+  nothing_left_of "$made_before" /usr/local
+  ;;
+home)
+  id tester >/dev/null 2>&1 || useradd --create-home --shell /bin/bash tester
+  folder=$(mktemp -d)
+  cp "$tarball" "$folder/"
+  chmod -R a+rX "$folder"
+  made_before=$(made_by_install /home/tester/.local | existing)
+  install="cd $folder && $(tools/readme_block.sh install-tarball-home)"
+  remove="cd $folder && $(tools/readme_block.sh remove-home)"
+  echo "== the .tar.gz under ~/.local, by a user without root =="
+  su -l tester -c "$install"
+  as_user_meets_it tester /home/tester/.local
+  echo "== removed =="
+  su -l tester -c "$remove"
+  nothing_left_of "$made_before" /home/tester/.local
+  # The shells keep files of their own under ~/.local: the completions are
+  # tried on an install of their own.
+  echo "== the completions of an install under ~/.local =="
+  su -l tester -c "$install"
+  as_user_meets_it tester /home/tester/.local completions
+  userdel --remove tester 2>/dev/null
   ;;
 *)
   sed -n '/^# Usage/p' "$0" >&2

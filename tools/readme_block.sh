@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Prints the lines of the code block that follows the marker
+# `<!-- NAME -->` in README.md, with `<version>` replaced by the version
+# (VERSION): the checks run the documented commands exactly as a reader
+# would copy them.
+# Usage: tools/readme_block.sh NAME
+set -euo pipefail
+cd "$(dirname "$0")/.."
+name=${1:?usage: tools/readme_block.sh NAME}
+version=$(<VERSION)
+block=$(awk -v marker="<!-- $name -->" '
+  $0 == marker { found = 1; next }
+  found && /^```/ { if (inside) exit; inside = 1; next }
+  inside { print }' README.md)
+[[ -n $block ]] || { echo "README.md has no block after <!-- $name -->" >&2; exit 1; }
+printf '%s\n' "${block//<version>/$version}"
