@@ -142,7 +142,7 @@ suggested() {  # typed text
   local session=suggest$RANDOM screen=''
   tmux -L "$session" new-session -d -x 150 -y 10 "fish"
   local tries=0
-  until [[ $screen == *[\#\>]' ' ]] || ((tries++ > 300)); do
+  until [[ $screen == *[#\>] ]] || ((tries++ > 300)); do
     sleep 0.1
     screen=$(tmux -L "$session" capture-pane -p | grep -v '^$' | tail -1)
   done

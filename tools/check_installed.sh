@@ -103,7 +103,8 @@ tarball | cmake-install)
     (cd "$folder" && bash -ec "$install")
   else
     echo "== cmake --install to /usr/local =="
-    cmake --install build/release --prefix /usr/local >/dev/null
+    install=$(tools/readme_block.sh install-cmake)
+    bash -ec "$install" >/dev/null
   fi
   as_user_meets_it root /usr/local completions
   echo "== removed =="
