@@ -17,6 +17,6 @@ git archive --format=tar -o "$source" HEAD
 echo "$preset: apt-get install $packages"
 tools/clean_root.sh run bare "apt-get update -qq &&
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $packages >/dev/null &&
-  mkdir /root/project && tar -xf $source -C /root/project && cd /root/project &&
+  project=\$(mktemp -d) && tar -xf $source -C \$project && cd \$project &&
   cmake --preset $preset >/dev/null && cmake --build --preset $preset >/dev/null &&
   ls -l build/$preset/rectangle* | grep -v '\.[0-9]$'"

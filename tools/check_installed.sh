@@ -53,7 +53,15 @@ as_user_meets_it() {  # user, prefix, and "completions" to try them too
   if [[ $1 == root ]]; then
     tools/check_completions.sh "$2" || fail "completions from $2"
   else
-    su -l "$1" -c "$PWD/tools/check_completions.sh $2" || fail "completions from $2"
+    # What the check reads, where the user may read it: this tree may be
+    # in a folder of root's own.
+    local readable
+    readable=$(mktemp -d)
+    mkdir "$readable/tools"
+    cp tools/check_completions.sh tools/readme_block.sh "$readable/tools/"
+    cp README.md VERSION "$readable/"
+    chmod -R a+rX "$readable"
+    su -l "$1" -c "$readable/tools/check_completions.sh $2" || fail "completions from $2"
   fi
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Debian's reprotest builds the committed tree again, in a copy at another
 # path, with everything it knows how to vary varied (environment, build
-# path, kernel, address-space layout, CPU count, time, host and domain name,
-# home folder, locale, PATH, time zone, umask), and compares every artifact
+# path, kernel, address-space layout, CPU count, time, home folder, locale,
+# PATH, time zone, umask), and compares every artifact
 # byte for byte with this tree's own (its control build): the .debs, the
 # .tar.gz of every architecture (static binaries on musl), the .zip, the
 # .msi, their checksum files, the x86-64 static binary and the .exe. On a
@@ -12,7 +12,11 @@
 #                 (no /dev/fuse) cannot mount; every list of files the build
 #                 reads is written out or sorted;
 #   user_group    needs a second user account set up for the purpose, with
-#                 sudo rights, on the machine that runs the check.
+#                 sudo rights, on the machine that runs the check;
+#   domain_host   reprotest sets the names in a new user namespace
+#                 (unshare -r), which a process in a chroot (a clean root
+#                 such as CI's) may not make, or else through `sudo -h`,
+#                 which Debian 12's sudo refuses for running a command.
 # Needs this tree's packages (tools/package.sh with no option, --windows and
 # --cross), made from the commit itself, unchanged.
 # Usage: tools/check_reproducible.sh [--variations]
@@ -20,7 +24,7 @@
 #        still varied in each of the ways this check promises
 set -euo pipefail
 cd "$(dirname "$0")/.."
-excluded=(--vary=-fileordering --vary=-user_group)
+excluded=(--vary=-fileordering --vary=-user_group --vary=-domain_host)
 artifacts='build/packages/*.deb build/packages/*.tar.gz build/packages/*.zip build/packages/*.msi
   build/packages/*.sha256 build/musl/rectangle build/windows/rectangle.exe'
 artifacts=$(xargs <<<"$artifacts")
