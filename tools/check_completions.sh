@@ -135,29 +135,34 @@ done
 
 # fish suggests as a person types, from the history (empty here) and from
 # the completions, in grey after the cursor: on a terminal (tmux), the
-# text after what was typed. A suggestion may come a moment after the last
-# key, so each line is given a few seconds; `ls appl` shows that
-# suggestions are made at all.
-suggested() {  # typed text
-  local session=suggest$RANDOM screen=''
+# text after what was typed. `ls appl` shows that suggestions are made at
+# all: its suggestion is awaited however long fish takes. Where none is
+# expected, one that came only after three seconds would go unseen, so a
+# busy machine can hide a fault here but never make one up.
+suggested() {  # typed text, the suggestion expected
+  local session=suggest$RANDOM screen='' shown='' tries=0
   tmux -L "$session" new-session -d -x 150 -y 10 "fish"
-  local tries=0
-  until [[ $screen == *[#\>] ]] || ((tries++ > 300)); do
+  until [[ $screen == *[#\>] ]] || ((tries++ > 600)); do
     sleep 0.1
     screen=$(tmux -L "$session" capture-pane -p | grep -v '^$' | tail -1)
   done
   tmux -L "$session" send-keys -l "$1"
-  sleep 3
-  screen=$(tmux -L "$session" capture-pane -p | grep -F -- "$1" | tail -1)
+  tries=0
+  while ((tries++ < (${#2} ? 600 : 30))); do
+    sleep 0.1
+    screen=$(tmux -L "$session" capture-pane -p | grep -F -- "$1" | tail -1)
+    shown=${screen#*"$1"}
+    shown=${shown%"${shown##*[! ]}"}
+    [[ -z $2 || $shown != "$2" ]] || break
+  done
   tmux -L "$session" kill-server
-  screen=${screen#*"$1"}
-  echo "${screen%"${screen##*[! ]}"}"
+  echo "$shown"
 }
 for case in "e.txt|ls appl" "|rectangle -s1 -" "|rectangle -s1=" "|rectangle --s2 a" "|rectangle -" \
   "|rectangle -s1 4 -"; do
   expected=${case%%|*}
   typed=${case#*|}
-  shown=$(suggested "$typed")
+  shown=$(suggested "$typed" "$expected")
   if [[ $shown == "$expected" ]]; then
     printf '%-10s %-24s suggests: %s\n' fish "'$typed'" "${shown:-(nothing)}"
   else

@@ -33,8 +33,9 @@ build="for preset in $presets; do cmake --preset \$preset -DBUILD_TESTING=OFF >/
   tools/package.sh >/dev/null && tools/package.sh --windows >/dev/null && tools/package.sh --cross >/dev/null"
 
 if [[ ${1:-} == --variations ]]; then
-  # The experiment's variations: the second Variations(spec=...) of the plan.
-  plan=$(reprotest --dry-run "${excluded[@]}" "$build" "$artifacts" | grep 'Variations(spec=' | sed -n 2p)
+  # The plan lists the variations of each build: the second build is the
+  # one that varies.
+  plan=$(reprotest --dry-run "${excluded[@]}" "$build" "$artifacts" | grep -F 'Variations(' | sed -n 2p)
   failed=0
   for variation in build_path environment umask locales time timezone num_cpus home kernel; do
     named="[(, ]$variation="
