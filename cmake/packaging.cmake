@@ -54,8 +54,13 @@ set(CPACK_PACKAGE_NAME rectangle)
 set(CPACK_PACKAGE_VENDOR "the rectangle developers")
 set(CPACK_PACKAGE_CONTACT "rectangle developers <rectangle@users.noreply.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "print the area and the perimeter of a rectangle")
+# The processor in the .tar.gz's name, unless the toolchain file names the
+# target better (armel and armhf are both arm).
+if(NOT RECTANGLE_PACKAGE_PROCESSOR)
+  set(RECTANGLE_PACKAGE_PROCESSOR ${CMAKE_SYSTEM_PROCESSOR})
+endif()
 set(CPACK_PACKAGE_FILE_NAME
-    "${PROJECT_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
+    "${PROJECT_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${RECTANGLE_PACKAGE_PROCESSOR}")
 set(CPACK_STRIP_FILES ON)
 # One compression thread: the same bytes whatever the machine's cores.
 set(CPACK_THREADS 1)

@@ -342,6 +342,15 @@ struct FileSizeCase {
 
 class FileSizeLimit : public testing::TestWithParam<FileSizeCase> {};
 
+// A shell reports a command ended by SIGXFSZ as 128 plus its number, the
+// status that the manual gives: 153, but 159 on MIPS, which numbers its
+// signals differently.
+#if defined(__mips__)
+static_assert(SIGXFSZ == 31);
+#elif defined(__linux__)
+static_assert(SIGXFSZ == 25);
+#endif
+
 // A file-size limit cuts the first line short, and the write of the rest
 // passes the limit. By default SIGXFSZ ends the command there, silently;
 // ignored, that write fails with the system's own reason, and the second

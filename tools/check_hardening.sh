@@ -107,7 +107,7 @@ check_windows() {  # the .exe
 # shellcheck disable=SC2317
 needs_only_libc() {  # binary
   ! readelf -dW "$1" | awk '/NEEDED/ { print $NF }' |
-    grep -qvE '^\[(libc\.so\.6|ld-linux[-a-z0-9_.]*\.so\.[0-9]+)\]$'
+    grep -qvE '^\[(libc\.so\.6|(ld-linux[-a-z0-9_.]*|ld|ld64)\.so\.[0-9]+)\]$'
 }
 
 check_linux() {  # build folder

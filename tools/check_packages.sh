@@ -6,9 +6,9 @@
 # taken from each package prints the report and its manual renders cleanly.
 # With --windows: the .zip's file list and its rectangle.exe under Wine, and
 # the .msi installed, run from the PATH, upgraded and removed under Wine.
-# With --cross: the .tar.gz of each other Linux architecture and the .debs
-# for arm64 and armhf, the command from each run under qemu-user (the .debs'
-# with their architecture's C library).
+# With --cross: the .tar.gz and the .deb of each other Linux architecture,
+# the command from each run under qemu-user (the .debs' with their
+# architecture's libc6, as tools/package.sh unpacked it).
 # Usage: tools/check_packages.sh [--windows | --cross]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -150,12 +150,12 @@ check_deb() {  # Debian architecture, how to run one of its programs
   rm -rf "$work/deb"
   dpkg-deb -x "$deb" "$work/deb"
   same_lines "rectangle: hardening-no-fortify-functions [usr/bin/rectangle]
-rectangle [amd64 arm64]: spelling-error-in-binary defaul default [usr/bin/rectangle]" \
+rectangle [amd64 arm64 armel]: spelling-error-in-binary defaul default [usr/bin/rectangle]" \
     "$(grep -v '^#' "$work/deb/usr/share/lintian/overrides/rectangle")" || fail "lintian overrides"
   local needed
   needed=$(readelf -d "$work/deb/usr/bin/rectangle" | awk '/NEEDED/ { print $NF }')
   # The C library (with, on some targets, its dynamic loader) and nothing else.
-  ! grep -qvE '^\[(libc\.so\.6|ld-linux[-a-z0-9_.]*\.so\.[0-9]+)\]$' <<<"$needed" ||
+  ! grep -qvE '^\[(libc\.so\.6|(ld-linux[-a-z0-9_.]*|ld|ld64)\.so\.[0-9]+)\]$' <<<"$needed" ||
     fail "the $arch .deb's binary needs: $needed"
   check_reports "the $arch deb" "$runner" "$work/deb/usr/bin/rectangle"
   local warnings
@@ -183,23 +183,24 @@ $name/share/zsh/site-functions/_rectangle" "$(tar tzf "$tgz" | grep -v '/$')" ||
   # musl's text for an unknown error, and nothing of the GNU C library.
   { grep -q 'No error information' "$binary" && ! grep -qi 'glibc' "$binary"; } ||
     fail "the $processor .tar.gz's binary is not on musl"
-  # What the x86-64 one promises; aarch64's segments sit 64 KiB apart in the
-  # file, for kernels with 64 KiB pages.
-  [[ $processor != x86_64 || $(stat -c %s "$binary") -le 65536 ]] ||
-    fail "the $processor binary is over 64 KiB"
+  # What is loaded is at most 64 KiB on every architecture: the segments'
+  # bytes in the file. The file itself may be larger, where the segments sit
+  # 64 KiB apart for kernels with 64 KiB pages.
+  local loaded=0 size
+  for size in $(readelf -lW "$binary" | awk '$1 == "LOAD" { print $5 }'); do
+    loaded=$((loaded + size))
+  done
+  ((loaded > 0 && loaded <= 65536)) || fail "the $processor binary loads $loaded bytes, over 64 KiB"
   check_reports "the $processor tar.gz" "$runner" "$work/$name/bin/rectangle"
-  echo "tar.gz: $(basename "$tgz"): files, static-pie binary on musl ($(stat -c %s "$binary") bytes) and report as expected"
+  echo "tar.gz: $(basename "$tgz"): files, static-pie binary on musl ($loaded bytes loaded, file $(stat -c %s "$binary") bytes) and report as expected"
 }
 
 if [[ ${1:-} == --cross ]]; then
-  checksums "rectangle-$version-Linux-"{i686,arm,aarch64,s390x}.tar.gz \
-    "rectangle_${version}_"{arm64,armhf}.deb
-  check_tgz i686 qemu-i386
-  check_tgz arm qemu-arm
-  check_tgz aarch64 qemu-aarch64
-  check_tgz s390x qemu-s390x
-  check_deb arm64 "qemu-aarch64 -L /usr/aarch64-linux-gnu"
-  check_deb armhf "qemu-arm -L /usr/arm-linux-gnueabihf"
+  while read -r _ processor architecture emulator <&3; do
+    checksums "rectangle-$version-Linux-$processor.tar.gz" "rectangle_${version}_$architecture.deb"
+    check_tgz "$processor" "$emulator"
+    check_deb "$architecture" "$emulator -L $PWD/build/target-libc/$architecture/root"
+  done 3< <(grep -v "^#" packaging/architectures.txt)
   exit 0
 fi
 

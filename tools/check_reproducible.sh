@@ -28,9 +28,8 @@ excluded=(--vary=-fileordering --vary=-user_group --vary=-domain_host)
 artifacts='build/packages/*.deb build/packages/*.tar.gz build/packages/*.zip build/packages/*.msi
   build/packages/*.sha256 build/musl/rectangle build/windows/rectangle.exe'
 artifacts=$(xargs <<<"$artifacts")
-presets='musl release windows arm64 armhf i386-musl armhf-musl arm64-musl s390x-musl'
-build="for preset in $presets; do cmake --preset \$preset -DBUILD_TESTING=OFF >/dev/null; done &&
-  tools/package.sh >/dev/null && tools/package.sh --windows >/dev/null && tools/package.sh --cross >/dev/null"
+build="tools/package.sh --no-tests >/dev/null && tools/package.sh --no-tests --windows >/dev/null &&
+  tools/package.sh --no-tests --cross >/dev/null"
 
 if [[ ${1:-} == --variations ]]; then
   # The plan lists the variations of each build: the second build is the

@@ -2,14 +2,20 @@
 # Builds the release packages into build/packages/, each with its checksum
 # file (<package>.sha256, from CPack) beside it: the static .tar.gz (on musl)
 # and the .deb for x86-64 Linux; with --windows the .zip and the .msi; with
-# --cross a static .tar.gz (on musl) for i686, arm, aarch64 and s390x and a
-# .deb for arm64 and armhf. --next-version builds the committed tree again as
+# --cross a static .tar.gz (on musl) and a .deb for each other architecture
+# that Debian releases. --next-version builds the committed tree again as
 # the next patch version, into build/packages/next/: the .deb to upgrade to.
 # Timestamps come from SOURCE_DATE_EPOCH, by default the last commit's time,
-# so the same commit gives the same bytes.
-# Usage: tools/package.sh [--windows | --cross | --next-version]
+# so the same commit gives the same bytes. --no-tests configures a new
+# build folder without the tests, which the packages do not need.
+# Usage: tools/package.sh [--no-tests] [--windows | --cross | --next-version]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+configure_options=()
+if [[ ${1:-} == --no-tests ]]; then
+  configure_options=(-DBUILD_TESTING=OFF)
+  shift
+fi
 # Every timestamp comes from one time: SOURCE_DATE_EPOCH as given, else the
 # last commit's. Without either, the packages would carry the build time.
 if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
@@ -41,14 +47,15 @@ else
 fi
 out=build/packages
 mkdir -p "$out"
+cpack_options=()
 
 build() {  # preset, then the package files it makes (relative to its build folder)
   local preset=$1
   shift
-  cmake --preset "$preset" >/dev/null
+  cmake --preset "$preset" "${configure_options[@]}" >/dev/null
   cmake --build --preset "$preset" >/dev/null
   for file in "$@"; do rm -f "build/$preset/$file" "build/$preset/$file.sha256"; done
-  cpack --preset "$preset" >"build/$preset/cpack.log" 2>&1 || { cat "build/$preset/cpack.log"; exit 1; }
+  cpack --preset "$preset" "${cpack_options[@]}" >"build/$preset/cpack.log" 2>&1 || { cat "build/$preset/cpack.log"; exit 1; }
   for file in "$@"; do cp "build/$preset/$file" "build/$preset/$file.sha256" "$out/"; done
 }
 
@@ -76,14 +83,30 @@ fi
 if [[ ${1:-} == --windows ]]; then
   build windows "rectangle-$version-Windows-x86_64.zip" "rectangle-$version-Windows-x86_64.msi"
 elif [[ ${1:-} == --cross ]]; then
-  build i386-musl "rectangle-$version-Linux-i686.tar.gz"
-  build armhf-musl "rectangle-$version-Linux-arm.tar.gz"
-  build arm64-musl "rectangle-$version-Linux-aarch64.tar.gz"
-  build s390x-musl "rectangle-$version-Linux-s390x.tar.gz"
-  # dpkg-shlibdeps reads the target's libc6 (installed for that
-  # architecture) with the target's objdump.
-  DEB_HOST_ARCH=arm64 build arm64 "rectangle_${version}_arm64.deb"
-  DEB_HOST_ARCH=armhf build armhf "rectangle_${version}_armhf.deb"
+  need apt-get apt
+  while read -r preset processor architecture _ <&3; do
+    build "$preset-musl" "rectangle-$version-Linux-$processor.tar.gz"
+    # dpkg-shlibdeps reads the target's libc6, its library and its symbols
+    # file, as if it were being built beside the command: the package from
+    # Debian's archive, unpacked with its control files. Installing it
+    # would need the same version as this machine's libc6, which an
+    # architecture out of security support may not have.
+    libc=build/target-libc/$architecture
+    rm -rf "$libc"
+    mkdir -p "$libc"
+    (cd "$libc" && apt-get download -q "libc6:$architecture" >download.log 2>&1) ||
+      { cat "$libc/download.log"; exit 1; }
+    dpkg-deb -x "$libc"/libc6_*.deb "$libc/root"
+    dpkg-deb -e "$libc"/libc6_*.deb "$libc/root/DEBIAN"
+    # Links to absolute paths point into the unpacked root, so that
+    # qemu-user -L finds the loader there too.
+    find "$libc/root" -type l -lname '/*' -print0 |
+      while IFS= read -r -d '' link; do ln -sfnr "$libc/root$(readlink "$link")" "$link"; done
+    multiarch=$(dpkg-architecture -a "$architecture" -q DEB_HOST_MULTIARCH 2>/dev/null)
+    cpack_options=(-D "CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS=$PWD/$libc/root/lib/$multiarch")
+    DEB_HOST_ARCH=$architecture build "$preset" "rectangle_${version}_$architecture.deb"
+    cpack_options=()
+  done 3< <(grep -v "^#" packaging/architectures.txt)
 else
   build musl "rectangle-$version-Linux-x86_64.tar.gz"
   build release "rectangle_${version}_$(dpkg --print-architecture).deb"
