@@ -8,7 +8,7 @@
 #include "cli/help.hpp"
 #include "cli/option_table.hpp"
 #include "cli/parse.hpp"
-#include "cli/text_buffer.hpp"
+#include "text/text_buffer.hpp"
 
 namespace rectangle {
 namespace {
@@ -17,7 +17,7 @@ constexpr std::string_view kSideHelp = "s on sivu";
 
 int write_usage(const cli::ParseOutcome& outcome, std::string_view program,
                 const cli::OptionTable& table, OutputStream& err) noexcept {
-  cli::TextBuffer text(err);
+  text::TextBuffer text(err);
   if (outcome.status == cli::ParseStatus::bad_command_line) {
     cli::write_diagnostic(text, outcome.diagnostic);
   }
@@ -29,7 +29,7 @@ int write_usage(const cli::ParseOutcome& outcome, std::string_view program,
 // A function of its own, so that the report path, which almost never
 // fails, does not carry the text buffer's page of stack.
 void write_failure(std::string_view reason, OutputStream& err) noexcept {
-  cli::TextBuffer text(err);
+  text::TextBuffer text(err);
   text.put("write error: ");
   text.put(reason);
   text.put('\n');

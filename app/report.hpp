@@ -4,24 +4,24 @@
 #include <cstdint>
 #include <string_view>
 
-#include "cli/decimal.hpp"
-#include "cli/wide_integer.hpp"
+#include "text/decimal.hpp"
+#include "text/wide_integer.hpp"
 
 namespace rectangle {
 
 // Exact results, however large the sides.
-cli::WideInteger area(std::int64_t first_side, std::int64_t second_side) noexcept;
-cli::WideInteger perimeter(std::int64_t first_side, std::int64_t second_side) noexcept;
+text::WideInteger area(std::int64_t first_side, std::int64_t second_side) noexcept;
+text::WideInteger perimeter(std::int64_t first_side, std::int64_t second_side) noexcept;
 
 // One report line, formed whole on the stack: label, space, value, LF.
 class ReportLine {
  public:
-  ReportLine(std::string_view label, cli::WideInteger value) noexcept;
+  ReportLine(std::string_view label, text::WideInteger value) noexcept;
   std::string_view bytes() const noexcept { return {buffer_, size_}; }
 
  private:
   static constexpr std::size_t kMaxLabelSize = 16;
-  char buffer_[kMaxLabelSize + 1 + cli::kMaxDecimalSize + 1];
+  char buffer_[kMaxLabelSize + 1 + text::kMaxDecimalSize + 1];
   std::size_t size_ = 0;
 };
 

@@ -1,10 +1,10 @@
 #include "cli/diagnostics.hpp"
 
-#include "cli/quote.hpp"
+#include "text/quote.hpp"
 
 namespace rectangle::cli {
 
-void write_diagnostic(TextBuffer& out, const Diagnostic& diagnostic) noexcept {
+void write_diagnostic(text::TextBuffer& out, const Diagnostic& diagnostic) noexcept {
   switch (diagnostic.kind) {
     case DiagnosticKind::bad_flag_syntax:
       out.put("bad flag syntax: ");
@@ -20,7 +20,7 @@ void write_diagnostic(TextBuffer& out, const Diagnostic& diagnostic) noexcept {
       break;
     case DiagnosticKind::invalid_value:
       out.put("invalid value ");
-      write_quoted(out, diagnostic.value);
+      text::write_quoted(out, diagnostic.value);
       out.put(" for flag -");
       out.put(diagnostic.subject);
       out.put(": ");

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "cli/parse_int64.hpp"
-#include "cli/text_buffer.hpp"
+#include "text/text_buffer.hpp"
 
 namespace rectangle::cli {
 
@@ -25,6 +25,6 @@ struct Diagnostic {
 };
 
 // Writes the one-line diagnostic and its line break.
-void write_diagnostic(TextBuffer& out, const Diagnostic& diagnostic) noexcept;
+void write_diagnostic(text::TextBuffer& out, const Diagnostic& diagnostic) noexcept;
 
 }  // namespace rectangle::cli

@@ -5,7 +5,8 @@
 
 namespace rectangle::cli {
 
-void write_help(TextBuffer& out, std::string_view program, const OptionTable& table) noexcept {
+void write_help(text::TextBuffer& out, std::string_view program,
+                const OptionTable& table) noexcept {
   out.put("Usage of ");
   out.put(program);
   out.put(":\n");

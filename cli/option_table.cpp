@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "cli/decimal.hpp"
+#include "text/decimal.hpp"
 
 namespace rectangle::cli {
 
@@ -13,7 +13,7 @@ void OptionTable::define_int(std::int64_t* cell, std::string_view name, std::int
   option.name = name;
   option.help = help;
   option.cell = cell;
-  option.default_text_size = format_decimal(option.default_text.data(), default_value);
+  option.default_text_size = text::format_decimal(option.default_text.data(), default_value);
   *cell = default_value;
 }
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "cli/quote.hpp"
+#include "text/quote.hpp"
 
 namespace rectangle::cli {
 namespace {
@@ -87,10 +87,10 @@ IntResult parse_int64(std::string_view text) noexcept { return convert(SizedText
 
 IntResult parse_int64(const char* text) noexcept { return convert(TerminatedText{text}); }
 
-void write_int_error(TextBuffer& out, std::string_view text, IntError error) noexcept {
+void write_int_error(text::TextBuffer& out, std::string_view text, IntError error) noexcept {
   out.put(kIntConversionName);
   out.put(": parsing ");
-  write_quoted(out, text);
+  text::write_quoted(out, text);
   out.put(error == IntError::out_of_range ? ": value out of range" : ": invalid syntax");
 }
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "cli/text_buffer.hpp"
+#include "text/text_buffer.hpp"
 
 namespace rectangle::cli {
 
@@ -26,6 +26,6 @@ IntResult parse_int64(std::string_view text) noexcept;
 IntResult parse_int64(const char* text) noexcept;
 
 // The text of a failed conversion: `parse_int64: parsing "<text>": <reason>`.
-void write_int_error(TextBuffer& out, std::string_view text, IntError error) noexcept;
+void write_int_error(text::TextBuffer& out, std::string_view text, IntError error) noexcept;
 
 }  // namespace rectangle::cli

@@ -11,15 +11,15 @@
 
 #include "app/rectangle_main.hpp"
 #include "app/report.hpp"
-#include "cli/decimal.hpp"
 #include "cli/help.hpp"
 #include "cli/parse.hpp"
 #include "cli/parse_int64.hpp"
-#include "cli/quote.hpp"
-#include "cli/utf8.hpp"
-#include "tests/decimal_strings.hpp"
-#include "tests/fixed_stream.hpp"
-#include "tests/string_sink.hpp"
+#include "tests/support/decimal_strings.hpp"
+#include "tests/support/fixed_stream.hpp"
+#include "tests/support/string_sink.hpp"
+#include "text/decimal.hpp"
+#include "text/quote.hpp"
+#include "text/utf8.hpp"
 
 // With AddressSanitizer, every allocation of the process can be watched.
 #if defined(__SANITIZE_ADDRESS__)
@@ -97,9 +97,9 @@ std::string unquote(std::string_view quoted) {
       } else {
         check(value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF), "escape is no character",
               quoted);
-        check(!cli::is_printable(value), "printable character escaped", quoted);
-        char encoded[cli::kMaxUtf8Length];
-        bytes.append(encoded, cli::encode_utf8(value, encoded));
+        check(!text::is_printable(value), "printable character escaped", quoted);
+        char encoded[text::kMaxUtf8Length];
+        bytes.append(encoded, text::encode_utf8(value, encoded));
       }
       i += 2 + digits;
     }
@@ -109,9 +109,9 @@ std::string unquote(std::string_view quoted) {
 
 void check_quoted(std::string_view text) {
   const std::string quoted =
-      testing_support::formed_text([&](cli::TextBuffer& out) { cli::write_quoted(out, text); });
+      testing_support::formed_text([&](text::TextBuffer& out) { text::write_quoted(out, text); });
   for (std::size_t i = 0; i < quoted.size();) {
-    const cli::Utf8Sequence sequence = cli::decode_utf8(quoted, i);
+    const text::Utf8Sequence sequence = text::decode_utf8(quoted, i);
     check(sequence.length != 0, "quoted form is not UTF-8", quoted);
     const char32_t c = sequence.code_point;
     check(c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0), "raw control character", quoted);
@@ -128,8 +128,8 @@ void check_integer(std::string_view text) {
           "conversion depends on the form of the text", text);
   }
   if (result.error != cli::IntError::none) return;
-  char decimal[cli::kMaxDecimalSize];
-  const std::size_t size = cli::format_decimal(decimal, result.value);
+  char decimal[text::kMaxDecimalSize];
+  const std::size_t size = text::format_decimal(decimal, result.value);
   const cli::IntResult again = cli::parse_int64(std::string_view(decimal, size));
   check(again.error == cli::IntError::none && again.value == result.value,
         "accepted integer does not print back", text);
@@ -171,7 +171,7 @@ void check_command(const std::vector<std::string>& words) {
   check(outcome.status == cli::ParseStatus::values_set ||
             outcome.status == cli::ParseStatus::help_requested || bad,
         "no single outcome");
-  const std::string diagnostic = bad ? testing_support::formed_text([&](cli::TextBuffer& out) {
+  const std::string diagnostic = bad ? testing_support::formed_text([&](text::TextBuffer& out) {
     cli::write_diagnostic(out, outcome.diagnostic);
   })
                                      : std::string();
@@ -207,7 +207,7 @@ void check_command(const std::vector<std::string>& words) {
   if (out.truncated() || err.truncated()) return;  // too long to compare here
 
   const std::string help = testing_support::formed_text(
-      [&](cli::TextBuffer& text) { cli::write_help(text, argv.empty() ? "" : argv[0], table); });
+      [&](text::TextBuffer& text) { cli::write_help(text, argv.empty() ? "" : argv[0], table); });
   if (outcome.status == cli::ParseStatus::values_set) {
     check(status == kExitReport && err.text().empty(), "report run failed");
     check(out.text().starts_with("pinta-ala ") && out.text().ends_with("\n"), "report malformed",

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "process.hpp"
+#include "tests/support/process.hpp"
 
 namespace rectangle {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "string_sink.hpp"
+#include "tests/support/string_sink.hpp"
 
 namespace rectangle::cli {
 namespace {
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(RangeBeforeSyntax, ParseInt64,
 TEST(IntErrorText, NamesConversionQuotesValueAndGivesReason) {
   const auto error_text = [](std::string_view text, IntError error) {
     return testing_support::formed_text(
-        [&](TextBuffer& out) { write_int_error(out, text, error); });
+        [&](text::TextBuffer& out) { write_int_error(out, text, error); });
   };
   EXPECT_EQ(error_text("1e3", IntError::invalid_syntax),
             "parse_int64: parsing \"1e3\": invalid syntax");

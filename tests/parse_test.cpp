@@ -8,7 +8,7 @@
 
 #include "app/rectangle_main.hpp"
 #include "cli/help.hpp"
-#include "string_sink.hpp"
+#include "tests/support/string_sink.hpp"
 
 namespace rectangle::cli {
 namespace {
@@ -24,13 +24,14 @@ struct Sides {
 // The diagnostic's line as the command writes it, without the line break.
 std::string diagnostic_line(const ParseOutcome& outcome) {
   std::string text = testing_support::formed_text(
-      [&](TextBuffer& out) { write_diagnostic(out, outcome.diagnostic); });
+      [&](text::TextBuffer& out) { write_diagnostic(out, outcome.diagnostic); });
   if (!text.empty() && text.back() == '\n') text.pop_back();
   return text;
 }
 
 std::string help_text(std::string_view program, const OptionTable& table) {
-  return testing_support::formed_text([&](TextBuffer& out) { write_help(out, program, table); });
+  return testing_support::formed_text(
+      [&](text::TextBuffer& out) { write_help(out, program, table); });
 }
 
 ParseOutcome parse_words(Sides& sides, const std::vector<std::string>& words) {

@@ -1,13 +1,13 @@
-#include "cli/quote.hpp"
+#include "text/quote.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "cli/printable_ranges.hpp"
-#include "string_sink.hpp"
+#include "tests/support/string_sink.hpp"
+#include "text/printable_ranges.hpp"
 
-namespace rectangle::cli {
+namespace rectangle::text {
 namespace {
 
 std::string quote_text(std::string_view text) {
@@ -169,4 +169,4 @@ TEST(PrintableTable, EdgesOfRangesAreExact) {
 }
 
 }  // namespace
-}  // namespace rectangle::cli
+}  // namespace rectangle::text

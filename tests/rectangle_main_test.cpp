@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "allocation_counter.hpp"
-#include "fake_stream.hpp"
-#include "fixed_stream.hpp"
+#include "tests/support/allocation_counter.hpp"
+#include "tests/support/fake_stream.hpp"
+#include "tests/support/fixed_stream.hpp"
 
 namespace rectangle {
 namespace {

@@ -1,14 +1,14 @@
-#include "cli/text_buffer.hpp"
+#include "text/text_buffer.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "cli/utf8.hpp"
-#include "string_sink.hpp"
+#include "tests/support/string_sink.hpp"
+#include "text/utf8.hpp"
 
-namespace rectangle::cli {
+namespace rectangle::text {
 namespace {
 
 using testing_support::StringSink;
@@ -131,4 +131,4 @@ TEST(TextBuffer, InvalidBytesAtTheEdgeGoOutUnchanged) {
 }
 
 }  // namespace
-}  // namespace rectangle::cli
+}  // namespace rectangle::text

@@ -1,4 +1,4 @@
-#include "app/utf16.hpp"
+#include "platform/utf16.hpp"
 
 #include <gtest/gtest.h>
 

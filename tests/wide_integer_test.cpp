@@ -1,4 +1,4 @@
-#include "cli/wide_integer.hpp"
+#include "text/wide_integer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,15 +7,15 @@
 #include <tuple>
 
 #include "app/report.hpp"
-#include "cli/decimal.hpp"
-#include "decimal_strings.hpp"
+#include "tests/support/decimal_strings.hpp"
+#include "text/decimal.hpp"
 
 namespace rectangle {
 namespace {
 
-std::string decimal(const cli::WideInteger& value) {
-  char text[cli::kMaxDecimalSize];
-  return {text, cli::format_decimal(text, value)};
+std::string decimal(const text::WideInteger& value) {
+  char text[text::kMaxDecimalSize];
+  return {text, text::format_decimal(text, value)};
 }
 
 // The edges of every width the arithmetic works in: 0, ±1, ±2, ±2^31,
@@ -47,22 +47,23 @@ INSTANTIATE_TEST_SUITE_P(Edges, EdgePair,
                          testing::Combine(testing::ValuesIn(kEdges), testing::ValuesIn(kEdges)));
 
 TEST(WideInteger, ZeroIsNeverNegative) {
-  EXPECT_FALSE(cli::product(0, -5).negative);
-  EXPECT_FALSE(cli::product(INT64_MIN, 0).negative);
-  EXPECT_FALSE(cli::sum(-7, 7).negative);
-  EXPECT_EQ(cli::twice(cli::sum(INT64_MIN, INT64_MIN)), (cli::WideInteger{true, 2, 0}));  // -2^65
-  EXPECT_EQ(cli::product(INT64_MIN, INT64_MIN),
-            (cli::WideInteger{false, UINT64_C(1) << 62, 0}));  // 2^126
+  EXPECT_FALSE(text::product(0, -5).negative);
+  EXPECT_FALSE(text::product(INT64_MIN, 0).negative);
+  EXPECT_FALSE(text::sum(-7, 7).negative);
+  EXPECT_EQ(text::twice(text::sum(INT64_MIN, INT64_MIN)),
+            (text::WideInteger{true, 2, 0}));  // -2^65
+  EXPECT_EQ(text::product(INT64_MIN, INT64_MIN),
+            (text::WideInteger{false, UINT64_C(1) << 62, 0}));  // 2^126
 }
 
 TEST(Decimal, SixtyFourBitValuesAndGroupEdges) {
-  char text[cli::kMaxDecimalSize];
-  EXPECT_EQ(std::string(text, cli::format_decimal(text, INT64_MIN)), "-9223372036854775808");
-  EXPECT_EQ(std::string(text, cli::format_decimal(text, std::int64_t{0})), "0");
+  char text[text::kMaxDecimalSize];
+  EXPECT_EQ(std::string(text, text::format_decimal(text, INT64_MIN)), "-9223372036854775808");
+  EXPECT_EQ(std::string(text, text::format_decimal(text, std::int64_t{0})), "0");
   // Groups of nine digits that are zero or short keep their zeros.
   EXPECT_EQ(decimal({false, 1, 0}), "18446744073709551616");  // 2^64
-  EXPECT_EQ(decimal(cli::product(1'000'000'000'000'000'000, 100)), "100000000000000000000");
-  EXPECT_EQ(decimal(cli::product(-1'000'000'007, 1'000'000'000'000'000'000)),
+  EXPECT_EQ(decimal(text::product(1'000'000'000'000'000'000, 100)), "100000000000000000000");
+  EXPECT_EQ(decimal(text::product(-1'000'000'007, 1'000'000'000'000'000'000)),
             "-1000000007000000000000000000");
   EXPECT_EQ(decimal({false, UINT64_MAX, UINT64_MAX}), "340282366920938463463374607431768211455");
 }

@@ -1,4 +1,4 @@
-#include "app/write_fully.hpp"
+#include "platform/write_fully.hpp"
 
 #include <gtest/gtest.h>
 

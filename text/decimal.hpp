@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "cli/wide_integer.hpp"
+#include "text/wide_integer.hpp"
 
-namespace rectangle::cli {
+namespace rectangle::text {
 
 // The most characters format_decimal writes: a sign and 39 digits.
 inline constexpr std::size_t kMaxDecimalSize = 40;
@@ -15,4 +15,4 @@ inline constexpr std::size_t kMaxDecimalSize = 40;
 std::size_t format_decimal(char* out, WideInteger value) noexcept;
 std::size_t format_decimal(char* out, std::int64_t value) noexcept;
 
-}  // namespace rectangle::cli
+}  // namespace rectangle::text

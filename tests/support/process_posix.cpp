@@ -15,7 +15,7 @@
 #include <thread>
 #include <utility>
 
-#include "process.hpp"
+#include "tests/support/process.hpp"
 
 extern char** environ;
 

@@ -1,6 +1,6 @@
-#include "app/utf16.hpp"
+#include "platform/utf16.hpp"
 
-#include "cli/utf8.hpp"
+#include "text/utf8.hpp"
 
 namespace rectangle {
 namespace {
@@ -25,7 +25,7 @@ std::size_t utf16_to_utf8(std::u16string_view text, char* out) noexcept {
     } else if (is_high_surrogate(unit) || is_low_surrogate(unit)) {
       code_point = kReplacement;
     }
-    size += cli::encode_utf8(code_point, out + size);
+    size += text::encode_utf8(code_point, out + size);
   }
   return size;
 }
@@ -33,7 +33,7 @@ std::size_t utf16_to_utf8(std::u16string_view text, char* out) noexcept {
 Utf16Chunk utf8_to_utf16(std::string_view text, std::span<char16_t> out) noexcept {
   Utf16Chunk chunk;
   while (chunk.consumed < text.size()) {
-    const cli::Utf8Sequence sequence = cli::decode_utf8(text, chunk.consumed);
+    const text::Utf8Sequence sequence = text::decode_utf8(text, chunk.consumed);
     const char32_t code_point = sequence.length == 0 ? kReplacement : sequence.code_point;
     const std::size_t units = code_point < 0x10000 ? 1 : 2;
     if (out.size() - chunk.produced < units) break;

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace rectangle::cli {
+namespace rectangle::text {
 
 // A closed range of code points, both ends included.
 struct CodePointRange {
@@ -16,4 +16,4 @@ extern const CodePointRange kPrintableRanges[];
 extern const std::size_t kPrintableRangeCount;
 extern const char kUnicodeVersion[];
 
-}  // namespace rectangle::cli
+}  // namespace rectangle::text

@@ -1,7 +1,7 @@
 // Replaces the global allocation functions of the unit test program, so that
 // a test can tell whether the code it calls allocates. The other forms of
 // operator new and delete in the C++ library forward to these.
-#include "allocation_counter.hpp"
+#include "tests/support/allocation_counter.hpp"
 
 #include <cstdlib>
 #include <new>

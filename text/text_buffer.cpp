@@ -1,8 +1,8 @@
-#include "cli/text_buffer.hpp"
+#include "text/text_buffer.hpp"
 
-#include "cli/utf8.hpp"
+#include "text/utf8.hpp"
 
-namespace rectangle::cli {
+namespace rectangle::text {
 
 void TextBuffer::flush() noexcept {
   if (size_ == 0) return;
@@ -32,4 +32,4 @@ void TextBuffer::put_long(std::string_view text) noexcept {
   for (const char c : text) put(c);
 }
 
-}  // namespace rectangle::cli
+}  // namespace rectangle::text

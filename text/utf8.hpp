@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace rectangle::cli {
+namespace rectangle::text {
 
 struct Utf8Sequence {
   char32_t code_point;
@@ -27,4 +27,4 @@ inline constexpr std::size_t kMaxUtf8Length = 4;
 // many bytes it took.
 std::size_t encode_utf8(char32_t code_point, char* out) noexcept;
 
-}  // namespace rectangle::cli
+}  // namespace rectangle::text

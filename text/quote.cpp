@@ -1,12 +1,12 @@
-#include "cli/quote.hpp"
+#include "text/quote.hpp"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "cli/printable_ranges.hpp"
-#include "cli/utf8.hpp"
+#include "text/printable_ranges.hpp"
+#include "text/utf8.hpp"
 
-namespace rectangle::cli {
+namespace rectangle::text {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
@@ -78,4 +78,4 @@ void write_quoted(TextBuffer& out, std::string_view text) noexcept {
   out.put('"');
 }
 
-}  // namespace rectangle::cli
+}  // namespace rectangle::text

@@ -15,9 +15,9 @@
 #include <string_view>
 
 #include "app/rectangle_main.hpp"
-#include "app/utf16.hpp"
-#include "app/write_fully.hpp"
-#include "cli/decimal.hpp"
+#include "platform/utf16.hpp"
+#include "platform/write_fully.hpp"
+#include "text/decimal.hpp"
 
 namespace {
 
@@ -46,8 +46,8 @@ std::string_view describe(DWORD error, std::span<char> out) noexcept {
     // No message for it: the number, as "error 123".
     constexpr std::string_view kPrefix = "error ";
     std::copy(kPrefix.begin(), kPrefix.end(), out.data());
-    return {out.data(), kPrefix.size() + rectangle::cli::format_decimal(out.data() + kPrefix.size(),
-                                                                        std::int64_t{error})};
+    return {out.data(), kPrefix.size() + rectangle::text::format_decimal(
+                                             out.data() + kPrefix.size(), std::int64_t{error})};
   }
   const std::u16string_view wide(reinterpret_cast<const char16_t*>(message.data()), length);
   return {out.data(), rectangle::utf16_to_utf8(wide, out.data())};

@@ -10,7 +10,7 @@
 #include <span>
 
 #include "app/rectangle_main.hpp"
-#include "app/write_fully.hpp"
+#include "platform/write_fully.hpp"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/text_buffer.hpp"
-#include "cli/text_sink.hpp"
+#include "text/text_buffer.hpp"
+#include "text/text_sink.hpp"
 
 namespace rectangle::testing_support {
 
 // Collects what is written to it, and the size of each write.
-class StringSink final : public cli::TextSink {
+class StringSink final : public text::TextSink {
  public:
   std::string text;
   std::vector<std::size_t> write_sizes;
@@ -27,7 +27,7 @@ class StringSink final : public cli::TextSink {
 template <typename Form>
 std::string formed_text(Form&& form) {
   StringSink sink;
-  cli::TextBuffer buffer(sink);
+  text::TextBuffer buffer(sink);
   form(buffer);
   buffer.flush();
   return sink.text;

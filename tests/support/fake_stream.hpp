@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/streams.hpp"
+#include "platform/streams.hpp"
 
 namespace rectangle::testing_support {
 

@@ -1,6 +1,6 @@
-#include "cli/utf8.hpp"
+#include "text/utf8.hpp"
 
-namespace rectangle::cli {
+namespace rectangle::text {
 
 std::size_t utf8_sequence_length(unsigned char lead) noexcept {
   if (lead >= 0xF0 && lead <= 0xF4) return 4;
@@ -60,4 +60,4 @@ std::size_t encode_utf8(char32_t code_point, char* out) noexcept {
   return 4;
 }
 
-}  // namespace rectangle::cli
+}  // namespace rectangle::text

@@ -2,14 +2,14 @@
 
 #include <string_view>
 
-#include "cli/text_sink.hpp"
+#include "text/text_sink.hpp"
 
 namespace rectangle {
 
 // A standard stream as the main routine sees it. Each platform provides its
 // own; tests provide fakes. write() completes a write that the system cuts
 // short with further writes, and returns false when one of them fails.
-class OutputStream : public cli::TextSink {
+class OutputStream : public text::TextSink {
  public:
   // The system's description of why the last write failed. The text lives
   // as long as the stream, and forming it allocates nothing.

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace rectangle::cli {
+namespace rectangle::text {
 
 // Where formed text goes: a standard stream in the program, a string in the
 // tests. The caller owns it; the command-line layer only hands it bytes.
@@ -18,4 +18,4 @@ class TextSink {
   ~TextSink() = default;
 };
 
-}  // namespace rectangle::cli
+}  // namespace rectangle::text

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/streams.hpp"
+#include "platform/streams.hpp"
 
 namespace rectangle::testing_support {
 

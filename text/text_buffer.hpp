@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "cli/text_sink.hpp"
+#include "text/text_sink.hpp"
 
-namespace rectangle::cli {
+namespace rectangle::text {
 
 // Collects text in a fixed buffer and hands it to a sink when the buffer is
 // full or flushed, so that text of any length is formed without allocating,
@@ -53,4 +53,4 @@ class TextBuffer {
   std::size_t size_ = 0;
 };
 
-}  // namespace rectangle::cli
+}  // namespace rectangle::text

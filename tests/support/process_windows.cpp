@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "process.hpp"
+#include "tests/support/process.hpp"
 
 namespace rectangle::testing_support {
 namespace {

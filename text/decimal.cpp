@@ -1,8 +1,8 @@
-#include "cli/decimal.hpp"
+#include "text/decimal.hpp"
 
 #include <array>
 
-namespace rectangle::cli {
+namespace rectangle::text {
 namespace {
 
 constexpr std::uint64_t kBillion = 1'000'000'000;
@@ -62,4 +62,4 @@ std::size_t format_decimal(char* out, std::int64_t value) noexcept {
   return format_decimal(out, widen(value));
 }
 
-}  // namespace rectangle::cli
+}  // namespace rectangle::text

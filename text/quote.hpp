@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "cli/text_buffer.hpp"
+#include "text/text_buffer.hpp"
 
-namespace rectangle::cli {
+namespace rectangle::text {
 
 // Writes `text` in double quotes, decoded as UTF-8 from left to right:
 // printable characters stay as they are, quotes and backslashes get a
@@ -16,4 +16,4 @@ void write_quoted(TextBuffer& out, std::string_view text) noexcept;
 // Whether code point `c` is shown as itself in the quoted form.
 bool is_printable(char32_t c) noexcept;
 
-}  // namespace rectangle::cli
+}  // namespace rectangle::text
