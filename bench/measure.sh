@@ -77,9 +77,9 @@ echo "2,500 options: $ours_small; 10,000 options: $ours_many; ratio $(ratio "$ou
 
 echo "== diagnostic paths =="
 echo "-s1 1e3: $(instructions "$program" -s1 1e3) instructions"
-# 100,000 bytes that the quoted form escapes: controls, bytes that are not
-# UTF-8, quotes and backslashes.
-hostile=$(head -c 100000 /dev/zero | tr '\0' '\001' | sed 's/\x01\x01\x01\x01\x01/\x01\x80"\\\xc3/g')
+# The tests' hostile value: 100,000 bytes that the quoted form escapes,
+# controls, bytes that are not UTF-8, quotes and backslashes.
+hostile=$(<"$(dirname "$0")/../tests/data/hostile-value")
 echo "-s1 <100,000-byte hostile value>: $(instructions "$program" -s1 "$hostile") instructions"
 
 echo "== growth with the length of a quoted value (x4) =="

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/support/row_name.hpp"
 #include "tests/support/string_sink.hpp"
 
 namespace rectangle::cli {
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Bases, ParseInt64,
                                          IntCase{"-0xa", -10, ok}, IntCase{"017", 15, ok},
                                          IntCase{"-017", -15, ok}, IntCase{"00", 0, ok},
                                          IntCase{"0x0", 0, ok}, IntCase{"0007", 7, ok},
-                                         IntCase{"0xABCDEFabcdef", 0xABCDEFABCDEF, ok}));
+                                         IntCase{"0xABCDEFabcdef", 0xABCDEFABCDEF, ok}),
+                         testing_support::ByMember<&IntCase::text>{});
 
 INSTANTIATE_TEST_SUITE_P(
     BadSyntax, ParseInt64,
@@ -58,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                     IntCase{"2U", 0, syntax}, IntCase{"0xg", 0, syntax}, IntCase{"1.0", 0, syntax},
                     IntCase{"x1", 0, syntax}, IntCase{"0x-1", 0, syntax}, IntCase{"a", 0, syntax},
                     IntCase{"\xd9\xa3", 0, syntax},  // ARABIC-INDIC DIGIT THREE
-                    IntCase{std::string("1\0", 2), 0, syntax}));
+                    IntCase{std::string("1\0", 2), 0, syntax}),
+    testing_support::ByMember<&IntCase::text>{});
 
 // Every limit, and one past it, in each base and sign.
 INSTANTIATE_TEST_SUITE_P(
@@ -74,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         IntCase{"-01000000000000000000001", 0, range}, IntCase{"18446744073709551615", 0, range},
         IntCase{"18446744073709551616", 0, range}, IntCase{"0xffffffffffffffff", 0, range},
         IntCase{"0x10000000000000000", 0, range}, IntCase{"0x00000000000000000000000001", 1, ok},
-        IntCase{"-000000000000000000000000000000000000000000000001", -1, ok}));
+        IntCase{"-000000000000000000000000000000000000000000000001", -1, ok}),
+    testing_support::ByMember<&IntCase::text>{});
 
 // Overflow is found at the digit that causes it, before later characters.
 INSTANTIATE_TEST_SUITE_P(RangeBeforeSyntax, ParseInt64,
@@ -87,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(RangeBeforeSyntax, ParseInt64,
                                          // Fits in 64 unsigned bits: the range is
                                          // judged only after the last character.
                                          IntCase{"18446744073709551615x", 0, syntax},
-                                         IntCase{"01777777777777777777777x", 0, syntax}));
+                                         IntCase{"01777777777777777777777x", 0, syntax}),
+                         testing_support::ByMember<&IntCase::text>{});
 
 TEST(IntErrorText, NamesConversionQuotesValueAndGivesReason) {
   const auto error_text = [](std::string_view text, IntError error) {

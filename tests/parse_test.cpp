@@ -8,6 +8,8 @@
 
 #include "app/rectangle_main.hpp"
 #include "cli/help.hpp"
+#include "tests/support/help_listing.hpp"
+#include "tests/support/row_name.hpp"
 #include "tests/support/string_sink.hpp"
 
 namespace rectangle::cli {
@@ -73,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Spellings, ParseValues,
                                          ValuesCase{{"-s1", "-4"}, -4, 2},
                                          ValuesCase{{"-s1", "1", "-s1", "9", "--s1=8"}, 8, 2},
                                          ValuesCase{{"-s1", "0x1F", "-s2", "017"}, 31, 15},
-                                         ValuesCase{{"-s2", "-0x8000000000000000"}, 3, INT64_MIN}));
+                                         ValuesCase{{"-s2", "-0x8000000000000000"}, 3, INT64_MIN}),
+                         testing_support::ByMember<&ValuesCase::args>{});
 
 // Where the parse stops; nothing after that point is looked at.
 INSTANTIATE_TEST_SUITE_P(
@@ -83,9 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ValuesCase{{"--", "-s1", "9"}, 3, 2},
                     ValuesCase{{"-s1", "4", "--", "-h"}, 4, 2}, ValuesCase{{"5", "-h"}, 3, 2},
                     ValuesCase{{"-s2", "1", "5", "-s1", "zz"}, 3, 1},
-                    ValuesCase{{"\xe2\x80\x93s1", "9"}, 3, 2},    // en dash
-                    ValuesCase{{"\xe2\x88\x92s1", "9"}, 3, 2},    // minus sign
-                    ValuesCase{{"\xef\xbc\x8ds1", "9"}, 3, 2}));  // fullwidth hyphen-minus
+                    ValuesCase{{"\xe2\x80\x93s1", "9"}, 3, 2},   // en dash
+                    ValuesCase{{"\xe2\x88\x92s1", "9"}, 3, 2},   // minus sign
+                    ValuesCase{{"\xef\xbc\x8ds1", "9"}, 3, 2}),  // fullwidth hyphen-minus
+    testing_support::ByMember<&ValuesCase::args>{});
 
 class ParseHelp : public testing::TestWithParam<std::vector<std::string>> {};
 
@@ -101,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"--h"}, std::vector<std::string>{"--help"},
                     std::vector<std::string>{"-h=1"}, std::vector<std::string>{"--help="},
                     std::vector<std::string>{"-s1", "4", "-h", "-bogus"},
-                    std::vector<std::string>{"-h", "-s1", "zz"}));
+                    std::vector<std::string>{"-h", "-s1", "zz"}),
+    testing_support::ByValue{});
 
 struct ErrorCase {
   std::vector<std::string> args;
@@ -123,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(BadSyntax, ParseErrors,
                                          ErrorCase{{"--=3"}, "bad flag syntax: --=3"},
                                          ErrorCase{{"----"}, "bad flag syntax: ----"},
                                          ErrorCase{{"-s1", "1", "---", "-s2"},
-                                                   "bad flag syntax: ---"}));
+                                                   "bad flag syntax: ---"}),
+                         testing_support::ByMember<&ErrorCase::args>{});
 
 INSTANTIATE_TEST_SUITE_P(
     NotDefined, ParseErrors,
@@ -136,12 +142,14 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{{"-help2"}, "flag provided but not defined: -help2"},
                     ErrorCase{{"-H"}, "flag provided but not defined: -H"},
                     ErrorCase{{"-s1 ", "1"}, "flag provided but not defined: -s1 "},
-                    ErrorCase{{"-s1\xff"}, "flag provided but not defined: -s1\xff"}));
+                    ErrorCase{{"-s1\xff"}, "flag provided but not defined: -s1\xff"}),
+    testing_support::ByMember<&ErrorCase::args>{});
 
 INSTANTIATE_TEST_SUITE_P(NeedsArgument, ParseErrors,
                          testing::Values(ErrorCase{{"-s2"}, "flag needs an argument: -s2"},
                                          ErrorCase{{"-s1", "4", "--s2"},
-                                                   "flag needs an argument: -s2"}));
+                                                   "flag needs an argument: -s2"}),
+                         testing_support::ByMember<&ErrorCase::args>{});
 
 INSTANTIATE_TEST_SUITE_P(
     InvalidValue, ParseErrors,
@@ -170,16 +178,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "invalid value \"\xc3\xa4\\t\\\"\\xff\" for flag -s1: parse_int64: parsing "
                   "\"\xc3\xa4\\t\\\"\\xff\": invalid syntax"},
         ErrorCase{{"-s1", "1", "-s2", "x", "-bogus"},
-                  R"(invalid value "x" for flag -s2: parse_int64: parsing "x": invalid syntax)"}));
+                  R"(invalid value "x" for flag -s2: parse_int64: parsing "x": invalid syntax)"}),
+    testing_support::ByMember<&ErrorCase::args>{});
 
 TEST(HelpListing, SortsByNameAndShowsDefaults) {
   Sides sides;
-  EXPECT_EQ(help_text("./rectangle", sides.table),
-            "Usage of ./rectangle:\n"
-            "  -s1 int\n"
-            "    \ts on sivu (default 3)\n"
-            "  -s2 int\n"
-            "    \ts on sivu (default 2)\n");
+  EXPECT_EQ(help_text("./rectangle", sides.table), testing_support::help_listing("./rectangle"));
 }
 
 TEST(HelpListing, ShowsDefaultTakenAtDefinitionInByteOrder) {

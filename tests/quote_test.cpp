@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/support/row_name.hpp"
 #include "tests/support/string_sink.hpp"
 #include "text/printable_ranges.hpp"
 
@@ -30,14 +31,16 @@ INSTANTIATE_TEST_SUITE_P(
                     QuoteCase{"\a\b\t\n\v\f\r", R"("\a\b\t\n\v\f\r")"},
                     QuoteCase{std::string("\0", 1), R"("\x00")"},
                     QuoteCase{"\x01\x06\x0e\x1b\x1f", R"("\x01\x06\x0e\x1b\x1f")"},
-                    QuoteCase{"\x7f", R"("\u007f")"}));
+                    QuoteCase{"\x7f", R"("\u007f")"}),
+    testing_support::ByMember<&QuoteCase::text>{});
 
 INSTANTIATE_TEST_SUITE_P(
     Latin1, Quote,
     testing::Values(QuoteCase{"\xc2\x80", R"("\u0080")"}, QuoteCase{"\xc2\x9f", R"("\u009f")"},
                     QuoteCase{"\xc2\xa0", R"("\u00a0")"}, QuoteCase{"\xc2\xa1", "\"\xc2\xa1\""},
                     QuoteCase{"\xc2\xad", R"("\u00ad")"}, QuoteCase{"\xc3\xa4", "\"\xc3\xa4\""},
-                    QuoteCase{"\xc3\xbf", "\"\xc3\xbf\""}));
+                    QuoteCase{"\xc3\xbf", "\"\xc3\xbf\""}),
+    testing_support::ByMember<&QuoteCase::text>{});
 
 INSTANTIATE_TEST_SUITE_P(
     AboveLatin1, Quote,
@@ -55,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                     QuoteCase{"\xf0\x9d\x90\x80", "\"\xf0\x9d\x90\x80\""},  // math bold A, Lu
                     QuoteCase{"\xf3\xa0\x80\x81", R"("\U000e0001")"},       // language tag, Cf
                     QuoteCase{"\xf4\x8f\xbf\xbf", R"("\U0010ffff")"},
-                    QuoteCase{"\xf0\x90\x80\x80", "\"\xf0\x90\x80\x80\""}));  // Linear B, Lo
+                    QuoteCase{"\xf0\x90\x80\x80", "\"\xf0\x90\x80\x80\""}),  // Linear B, Lo
+    testing_support::ByMember<&QuoteCase::text>{});
 
 // Each byte that does not begin a valid sequence is escaped alone, and
 // decoding resumes at the next byte.
@@ -81,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "\"\\xe6\\x97\xc3\xa4\""},
                     QuoteCase{"a\xf0\x9f\x98"
                               "\x80\x80",
-                              "\"a\xf0\x9f\x98\x80\\x80\""}));
+                              "\"a\xf0\x9f\x98\x80\\x80\""}),
+    testing_support::ByMember<&QuoteCase::text>{});
 
 // The allowed range of each continuation byte, for each kind of lead byte:
 // one step outside either end makes the lead byte invalid on its own.
@@ -112,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         QuoteCase{"\xf1\x80\x80\x7f", R"("\xf1\x80\x80\u007f")"},
         QuoteCase{"\xf1\x80\x80\xc0", R"("\xf1\x80\x80\xc0")"},
         QuoteCase{"\xf4\x7f\x80\x80", R"("\xf4\u007f\x80\x80")"},
-        QuoteCase{"\xf4\x80\x80\x80", R"("\U00100000")"}));
+        QuoteCase{"\xf4\x80\x80\x80", R"("\U00100000")"}),
+    testing_support::ByMember<&QuoteCase::text>{});
 
 // The last range of the table: variation selectors 17 to 256 are marks;
 // the unassigned code point before them is not printable.
@@ -120,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(LastRange, Quote,
                          testing::Values(QuoteCase{"\xf3\xa0\x83\xbf", R"("\U000e00ff")"},
                                          QuoteCase{"\xf3\xa0\x84\x80", "\"\xf3\xa0\x84\x80\""},
                                          QuoteCase{"\xf3\xa0\x87\xaf", "\"\xf3\xa0\x87\xaf\""},
-                                         QuoteCase{"\xf3\xa0\x87\xb0", R"("\U000e01f0")"}));
+                                         QuoteCase{"\xf3\xa0\x87\xb0", R"("\U000e01f0")"}),
+                         testing_support::ByMember<&QuoteCase::text>{});
 
 TEST(PrintableTable, IsSortedDisjointAndAboveLatin1) {
   ASSERT_GT(kPrintableRangeCount, 0U);

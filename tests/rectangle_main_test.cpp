@@ -9,6 +9,8 @@
 #include "tests/support/allocation_counter.hpp"
 #include "tests/support/fake_stream.hpp"
 #include "tests/support/fixed_stream.hpp"
+#include "tests/support/help_listing.hpp"
+#include "tests/support/row_name.hpp"
 
 namespace rectangle {
 namespace {
@@ -16,10 +18,7 @@ namespace {
 using testing_support::FakeStream;
 using testing_support::FixedStream;
 
-constexpr const char* kHelp =
-    "Usage of rect:\n"
-    "  -s1 int\n    \ts on sivu (default 3)\n"
-    "  -s2 int\n    \ts on sivu (default 2)\n";
+const std::string kHelp = testing_support::help_listing("rect");
 
 int run(std::vector<const char*> argv, FakeStream& out, FakeStream& err) {
   return rectangle_main(argv, out, err);
@@ -73,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, WriteFailure,
     testing::Values(FailureCase{{true, false}, "piiri 10\n", "write error: failure 1\n"},
                     FailureCase{{false, true}, "pinta-ala 6\n", "write error: failure 2\n"},
-                    FailureCase{{true, true}, "", "write error: failure 1\n"}));
+                    FailureCase{{true, true}, "", "write error: failure 1\n"}),
+    testing_support::ByMember<&FailureCase::fail_writes>{});
 
 struct AllocationCase {
   const char* path;
@@ -115,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AllocationCase{"needs argument", {"rect", "-s2"}, false},
                     AllocationCase{"invalid value", {"rect", "-s1", "1e3"}, false},
                     AllocationCase{"long invalid value", {"rect", "-s1", "<long>"}, false},
-                    AllocationCase{"failed write", {"rect"}, true}));
+                    AllocationCase{"failed write", {"rect"}, true}),
+    testing_support::ByMember<&AllocationCase::path>{});
 
 }  // namespace
 }  // namespace rectangle

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/support/row_name.hpp"
+
 namespace rectangle {
 namespace {
 
@@ -38,7 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "-36893488147419103232"},
         ReportCase{INT64_MIN, INT64_MAX, "-85070591730234615856620279821087277056", "-2"},
         ReportCase{10'000'000'000, 1'000'000'000, "10000000000000000000", "22000000000"},
-        ReportCase{10'000'000'000, 10'000'000'000, "100000000000000000000", "40000000000"}));
+        ReportCase{10'000'000'000, 10'000'000'000, "100000000000000000000", "40000000000"}),
+    [](const testing::TestParamInfo<ReportCase>& row) {
+      return testing_support::identifier(std::vector<std::int64_t>{row.param.s1, row.param.s2});
+    });
 
 }  // namespace
 }  // namespace rectangle

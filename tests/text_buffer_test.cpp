@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/row_name.hpp"
 #include "tests/support/string_sink.hpp"
 #include "text/utf8.hpp"
 
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // A lead byte that ASCII follows inside the buffer begins no
                     // character: nothing to keep whole, the buffer goes out full.
                     WriteSizeCase{std::string(kCapacity - 2, 'a') + "\xe6" + "bcd",
-                                  {kCapacity, 2}}));
+                                  {kCapacity, 2}}),
+    testing_support::ByMember<&WriteSizeCase::write_sizes>{});
 
 // Text of any length arrives whole and in order, in writes of at most the
 // buffer's size, whether it comes as one piece or byte by byte.

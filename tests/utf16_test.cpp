@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/row_name.hpp"
+
 namespace rectangle {
 namespace {
 
@@ -48,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Utf16Case{u"\u65e5\u672c", "\xe6\x97\xa5\xe6\x9c\xac"},
                     Utf16Case{u"\U0001F600", "\xf0\x9f\x98\x80"},
                     Utf16Case{u"\U0010FFFF", "\xf4\x8f\xbf\xbf"},
-                    Utf16Case{std::u16string(1, u'\0'), std::string(1, '\0')}));
+                    Utf16Case{std::u16string(1, u'\0'), std::string(1, '\0')}),
+    testing_support::ByMember<&Utf16Case::utf16>{});
 
 // Unpaired surrogates cannot be UTF-8; each becomes U+FFFD.
 INSTANTIATE_TEST_SUITE_P(
@@ -61,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Utf16Case{std::u16string{0xDBFF, 0xE000}, "\xef\xbf\xbd\xee\x80\x80"},
                     Utf16Case{std::u16string{0xDC00, 0xD800}, "\xef\xbf\xbd\xef\xbf\xbd"},
                     Utf16Case{std::u16string{0xD800, 0xD83D, 0xDE00},
-                              "\xef\xbf\xbd\xf0\x9f\x98\x80"}));
+                              "\xef\xbf\xbd\xf0\x9f\x98\x80"}),
+    testing_support::ByMember<&Utf16Case::utf16>{});
 
 TEST(Utf16ToUtf8Room, ThreeBytesPerUnitIsEnough) {
   // Every unit at its widest: lone surrogates and characters from U+0800 up.
@@ -85,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Utf16Case{u"\uFFFD\uFFFDa",
                               "\xe6\x97"
                               "a"},
-                    Utf16Case{u"\uFFFD\uFFFD\uFFFD", "\xed\xa0\x80"}));
+                    Utf16Case{u"\uFFFD\uFFFD\uFFFD", "\xed\xa0\x80"}),
+    testing_support::ByMember<&Utf16Case::utf16>{});
 
 // A surrogate pair is never split between chunks, whatever the room.
 TEST(Utf8ToUtf16Chunks, KeepSurrogatePairsWhole) {

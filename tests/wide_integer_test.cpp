@@ -8,6 +8,7 @@
 
 #include "app/report.hpp"
 #include "tests/support/decimal_strings.hpp"
+#include "tests/support/row_name.hpp"
 #include "text/decimal.hpp"
 
 namespace rectangle {
@@ -43,8 +44,12 @@ TEST_P(EdgePair, AreaAndPerimeterAreExact) {
   EXPECT_EQ(decimal(perimeter(s1, s2)), testing_support::expected_perimeter(s1, s2));
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, EdgePair,
-                         testing::Combine(testing::ValuesIn(kEdges), testing::ValuesIn(kEdges)));
+INSTANTIATE_TEST_SUITE_P(
+    Edges, EdgePair, testing::Combine(testing::ValuesIn(kEdges), testing::ValuesIn(kEdges)),
+    [](const testing::TestParamInfo<std::tuple<std::int64_t, std::int64_t>>& row) {
+      return testing_support::identifier(
+          std::vector<std::int64_t>{std::get<0>(row.param), std::get<1>(row.param)});
+    });
 
 TEST(WideInteger, ZeroIsNeverNegative) {
   EXPECT_FALSE(text::product(0, -5).negative);

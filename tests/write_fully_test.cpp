@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/row_name.hpp"
+
 namespace rectangle {
 namespace {
 
@@ -47,9 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteCase{{4, -27}, 27, "pint"},            // the rest fails
                     WriteCase{{0}, kStalled, ""},               // takes nothing: no loop
                     WriteCase{{4, 0}, kStalled, "pint"},
-                    WriteCase{{20}, 0, "pinta-ala 6\n"}));  // a system that claims more
+                    WriteCase{{20}, 0, "pinta-ala 6\n"}),  // a system that claims more
+    testing_support::ByMember<&WriteCase::steps>{});
 
-TEST(WriteFully, NothingToWriteMakesNoCall) {
+TEST(WriteFullyOfNothing, MakesNoCall) {
   const auto write_once = [](const char* /*data*/, std::size_t /*size*/) {
     ADD_FAILURE() << "no call expected";
     return WriteAttempt{};

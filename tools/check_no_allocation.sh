@@ -14,7 +14,8 @@ if ! readelf -l "$program" | grep -q INTERP; then
   echo "$program is linked statically: valgrind cannot see its allocations" >&2
   exit 1
 fi
-hostile=$(head -c 100000 /dev/zero | tr '\0' '\001')$'\x80\n"\\\xc3x\x1b'
+# The tests' hostile value: 100,000 bytes that the quoted form escapes.
+hostile=$(<"$(dirname "$0")/../tests/data/hostile-value")
 failed=0
 
 # Runs the command with the given arguments (stdout as given in $stdout) and

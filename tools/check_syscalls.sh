@@ -16,7 +16,8 @@ if readelf -l "$program" | grep -q INTERP; then
   echo "$program is loaded by the dynamic loader, which maps and opens files itself" >&2
   exit 1
 fi
-hostile=$(head -c 100000 /dev/zero | tr '\0' '\001')$'\x80\n"\\\xc3x\x1b'
+# The tests' hostile value: 100,000 bytes that the quoted form escapes.
+hostile=$(<"$(dirname "$0")/../tests/data/hostile-value")
 # Every call that names a file, every memory-management call, and random
 # bytes. The exec itself names the program.
 forbidden='%file,%memory,getrandom'

@@ -69,6 +69,26 @@ inline RunResult run_program(const std::string& program, const std::vector<std::
   return run_program(program, argv, setup);
 }
 
+// The ways standard output can fail on this platform: on POSIX a full
+// device and a closed stream (a reader that has gone is a signal first);
+// on Windows, which has no SIGPIPE, a closed stream and a broken pipe.
+std::vector<StdoutTarget> failing_stdout_targets();
+
+// A target's name, for a test's.
+inline const char* stdout_target_name(StdoutTarget target) {
+  switch (target) {
+    case StdoutTarget::file:
+      return "File";
+    case StdoutTarget::full_device:
+      return "FullDevice";
+    case StdoutTarget::closed:
+      return "Closed";
+    case StdoutTarget::broken_pipe:
+      return "BrokenPipe";
+  }
+  return "Unknown";
+}
+
 // The system's description of the error that writing to `target` meets, as
 // the command should show it: UTF-8, without a trailing line break.
 std::string write_failure_text(StdoutTarget target);

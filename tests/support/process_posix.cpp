@@ -177,6 +177,10 @@ std::string read_pipe(int fd, PipeReader reader, pid_t child, std::size_t filled
 
 }  // namespace
 
+std::vector<StdoutTarget> failing_stdout_targets() {
+  return {StdoutTarget::full_device, StdoutTarget::closed};
+}
+
 std::string write_failure_text(StdoutTarget target) {
   switch (target) {
     case StdoutTarget::full_device:

@@ -103,6 +103,10 @@ std::string read_all(HANDLE file) {
 
 }  // namespace
 
+std::vector<StdoutTarget> failing_stdout_targets() {
+  return {StdoutTarget::closed, StdoutTarget::broken_pipe};
+}
+
 std::string write_failure_text(StdoutTarget target) {
   const DWORD error = target == StdoutTarget::closed        ? ERROR_INVALID_HANDLE
                       : target == StdoutTarget::broken_pipe ? ERROR_NO_DATA
