@@ -15,8 +15,6 @@
 namespace rectangle::testing_support {
 namespace {
 
-class Command : public testing::TestWithParam<CommandCase> {};
-
 TEST_P(Command, WritesExactBytesAndStatus) {
   const CommandCase& c = GetParam();
   const RunResult result = run_command(c.args);

@@ -18,20 +18,10 @@
 namespace rectangle::testing_support {
 namespace {
 
-class ByteArguments : public testing::TestWithParam<CommandCase> {};
-
-TEST_P(ByteArguments, WritesExactBytesAndStatus) {
-  const CommandCase& c = GetParam();
-  const RunResult result = run_command(c.args);
-  EXPECT_EQ(result.out, c.out);
-  EXPECT_EQ(result.err, c.err);
-  EXPECT_EQ(result.exit_status, c.status);
-}
-
 // Bytes that are not UTF-8 reach the command only on systems with byte
 // arguments.
 INSTANTIATE_TEST_SUITE_P(
-    NotUtf8, ByteArguments,
+    NotUtf8, Command,
     testing::Values(
         CommandCase{"InValue",
                     {"-s1", "\xff\x80\xc3\t\n"},

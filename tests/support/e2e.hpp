@@ -2,6 +2,8 @@
 
 // What the end-to-end tests share: the command they run, and the output
 // they expect of it.
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <string>
 #include <utility>
@@ -54,5 +56,9 @@ struct CommandCase {
 
 // A failing row is shown by its name, not its bytes.
 inline void PrintTo(const CommandCase& row, std::ostream* out) { *out << row.name; }
+
+// The table of command lines: its test is in e2e_command_test.cpp, and
+// each platform's file may add rows of its own.
+class Command : public testing::TestWithParam<CommandCase> {};
 
 }  // namespace rectangle::testing_support
