@@ -28,8 +28,7 @@ excluded=(--vary=-fileordering --vary=-user_group --vary=-domain_host)
 artifacts='build/packages/*.deb build/packages/*.tar.gz build/packages/*.zip build/packages/*.msi
   build/packages/*.sha256 build/musl/rectangle build/windows/rectangle.exe'
 artifacts=$(xargs <<<"$artifacts")
-build="tools/package.sh --no-tests >/dev/null && tools/package.sh --no-tests --windows >/dev/null &&
-  tools/package.sh --no-tests --cross >/dev/null"
+build="tools/package.sh --no-tests --linux >/dev/null && tools/package.sh --no-tests --windows >/dev/null"
 
 if [[ ${1:-} == --variations ]]; then
   # The plan lists the variations of each build: the second build is the

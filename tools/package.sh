@@ -3,12 +3,13 @@
 # file (<package>.sha256, from CPack) beside it: the static .tar.gz (on musl)
 # and the .deb for x86-64 Linux; with --windows the .zip and the .msi; with
 # --cross a static .tar.gz (on musl) and a .deb for each other architecture
-# that Debian releases. --next-version builds the committed tree again as
+# that Debian releases; with --linux both, every Linux architecture's
+# .tar.gz and .deb. --next-version builds the committed tree again as
 # the next patch version, into build/packages/next/: the .deb to upgrade to.
 # Timestamps come from SOURCE_DATE_EPOCH, by default the last commit's time,
 # so the same commit gives the same bytes. --no-tests configures a new
 # build folder without the tests, which the packages do not need.
-# Usage: tools/package.sh [--no-tests] [--windows | --cross | --next-version]
+# Usage: tools/package.sh [--no-tests] [--windows | --cross | --linux | --next-version]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 configure_options=()
@@ -80,9 +81,11 @@ if [[ ${1:-} == --next-version ]]; then
   ls "$out/next"
   exit 0
 fi
-if [[ ${1:-} == --windows ]]; then
-  build windows "rectangle-$version-Windows-x86_64.zip" "rectangle-$version-Windows-x86_64.msi"
-elif [[ ${1:-} == --cross ]]; then
+native() {
+  build musl "rectangle-$version-Linux-x86_64.tar.gz"
+  build release "rectangle_${version}_$(dpkg --print-architecture).deb"
+}
+cross() {
   need apt-get apt
   while read -r preset processor architecture _ <&3; do
     build "$preset-musl" "rectangle-$version-Linux-$processor.tar.gz"
@@ -107,8 +110,15 @@ elif [[ ${1:-} == --cross ]]; then
     DEB_HOST_ARCH=$architecture build "$preset" "rectangle_${version}_$architecture.deb"
     cpack_options=()
   done 3< <(grep -v "^#" packaging/architectures.txt)
-else
-  build musl "rectangle-$version-Linux-x86_64.tar.gz"
-  build release "rectangle_${version}_$(dpkg --print-architecture).deb"
-fi
+}
+case ${1:-} in
+--windows)
+  build windows "rectangle-$version-Windows-x86_64.zip" "rectangle-$version-Windows-x86_64.msi" ;;
+--cross) cross ;;
+--linux)
+  native
+  cross
+  ;;
+*) native ;;
+esac
 cat "$out"/*.sha256
