@@ -17,8 +17,8 @@
 #                 (unshare -r), which a process in a chroot (a clean root
 #                 such as CI's) may not make, or else through `sudo -h`,
 #                 which Debian 12's sudo refuses for running a command.
-# Needs this tree's packages (tools/package.sh with no option, --windows and
-# --cross), made from the commit itself, unchanged.
+# Needs this tree's packages (tools/package.sh --linux and --windows, or
+# with no option and --cross), made from the commit itself, unchanged.
 # Usage: tools/check_reproducible.sh [--variations]
 #        --variations: checks, from reprotest's dry run, that the build is
 #        still varied in each of the ways this check promises
