@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ struct SignalCase {
   std::string err;
   int status;
 };
+
+void PrintTo(const SignalCase& row, std::ostream* out) { *out << row.name; }
 
 class BrokenPipe : public testing::TestWithParam<SignalCase> {};
 
@@ -135,6 +138,8 @@ std::pair<std::string, std::string> large_diagnostic() {
   for (int i = 0; i < 50'000; ++i) quoted += "\\xff";
   return {std::string(50'000, '\xff'), bad_value(quoted + '"', "s1", "invalid syntax")};
 }
+
+void PrintTo(const NonblockingCase& row, std::ostream* out) { *out << row.name; }
 
 class NonblockingPipe : public testing::TestWithParam<NonblockingCase> {};
 
