@@ -52,7 +52,7 @@ same "bash completion" "$(bash --norc --noprofile -c '
 # offers.
 # shellcheck disable=SC2016
 same "zsh completion" "$(zsh -f -c '
-  _describe() { local spec; for spec in ${(P)${@[-1]}}; do print -r -- ${spec%%:*}; done }
+  _describe() { local entry; for entry in ${(P)${@[-1]}}; do print -r -- ${entry%%:*}; done }
   _message() { :; }
   _files() { :; }
   words=(rectangle -) CURRENT=2 PREFIX=-
