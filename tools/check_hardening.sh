@@ -101,14 +101,9 @@ check_windows() {  # the .exe
     <(x86_64-w64-mingw32-objdump -h "$1")
 }
 
-# The C library and, where the stack protector's guard lives in the loader,
-# the loader: no other shared library.
-# Called through check, which shellcheck cannot follow.
-# shellcheck disable=SC2317
-needs_only_libc() {  # binary
-  ! readelf -dW "$1" | awk '/NEEDED/ { print $NF }' |
-    grep -qvE '^\[(libc\.so\.6|(ld-linux[-a-z0-9_.]*|ld|ld64)\.so\.[0-9]+)\]$'
-}
+# needs_only_libc: the shared libraries a dynamically linked binary may need.
+# shellcheck source=tools/needs_only_libc.sh
+source tools/needs_only_libc.sh
 
 check_linux() {  # build folder
   local binary=$1/rectangle

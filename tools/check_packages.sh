@@ -23,6 +23,10 @@ fail() {
   exit 1
 }
 
+# needs_only_libc: the shared libraries a dynamically linked binary may need.
+# shellcheck source=tools/needs_only_libc.sh
+source tools/needs_only_libc.sh
+
 same_lines() {  # expected actual: the same lines, in any order
   diff <(sort <<<"$1") <(sort <<<"$2") >&2
 }
@@ -152,11 +156,8 @@ check_deb() {  # Debian architecture, how to run one of its programs
   same_lines "rectangle: hardening-no-fortify-functions [usr/bin/rectangle]
 rectangle [amd64 arm64 armel]: spelling-error-in-binary defaul default [usr/bin/rectangle]" \
     "$(grep -v '^#' "$work/deb/usr/share/lintian/overrides/rectangle")" || fail "lintian overrides"
-  local needed
-  needed=$(readelf -d "$work/deb/usr/bin/rectangle" | awk '/NEEDED/ { print $NF }')
-  # The C library (with, on some targets, its dynamic loader) and nothing else.
-  ! grep -qvE '^\[(libc\.so\.6|(ld-linux[-a-z0-9_.]*|ld|ld64)\.so\.[0-9]+)\]$' <<<"$needed" ||
-    fail "the $arch .deb's binary needs: $needed"
+  needs_only_libc "$work/deb/usr/bin/rectangle" ||
+    fail "the $arch .deb's binary needs: $(readelf -d "$work/deb/usr/bin/rectangle" | grep NEEDED)"
   check_reports "the $arch deb" "$runner" "$work/deb/usr/bin/rectangle"
   local warnings
   warnings=$(zcat "$work/deb/usr/share/man/man1/rectangle.1.gz" | groff -ww -z -man 2>&1)
