@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Utf16Case{u"\u65e5\u672c", "\xe6\x97\xa5\xe6\x9c\xac"},
                     Utf16Case{u"\U0001F600", "\xf0\x9f\x98\x80"},
                     Utf16Case{u"\U0010FFFF", "\xf4\x8f\xbf\xbf"},
+                    Utf16Case{u"\U000103FF", "\xf0\x90\x8f\xbf"},
+                    Utf16Case{u"\U0001F601", "\xf0\x9f\x98\x81"},
                     Utf16Case{std::u16string(1, u'\0'), std::string(1, '\0')}),
     testing_support::ByMember<&Utf16Case::utf16>{});
 
@@ -63,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "a"},
                     Utf16Case{std::u16string{0xDBFF, 0xE000}, "\xef\xbf\xbd\xee\x80\x80"},
                     Utf16Case{std::u16string{0xDC00, 0xD800}, "\xef\xbf\xbd\xef\xbf\xbd"},
+                    // The unit just below the high surrogates is a character of its own.
+                    Utf16Case{std::u16string{0xD7FF, 0xDC00}, "\xed\x9f\xbf\xef\xbf\xbd"},
                     Utf16Case{std::u16string{0xD800, 0xD83D, 0xDE00},
                               "\xef\xbf\xbd\xf0\x9f\x98\x80"}),
     testing_support::ByMember<&Utf16Case::utf16>{});
@@ -86,6 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Utf16Case{u"\u07ff\u0800", "\xdf\xbf\xe0\xa0\x80"},
                     Utf16Case{u"\uffff\U00010000", "\xef\xbf\xbf\xf0\x90\x80\x80"},
                     Utf16Case{u"\U0001F600!", "\xf0\x9f\x98\x80!"},
+                    // Low ten bits all ones, and an odd code point: the pair's
+                    // offset and mask.
+                    Utf16Case{u"\U0010FFFF", "\xf4\x8f\xbf\xbf"},
+                    Utf16Case{u"\U000103FF", "\xf0\x90\x8f\xbf"},
+                    Utf16Case{u"\U0001F601", "\xf0\x9f\x98\x81"},
                     Utf16Case{u"\uFFFD\uFFFDa",
                               "\xe6\x97"
                               "a"},
