@@ -37,14 +37,14 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"InBadSyntax", {"---\xfe"}, "", usage_error("bad flag syntax: ---\xfe"), 2}),
     ByName{});
 
-#ifndef RECTANGLE_EMULATOR
-// An emulator always passes an invocation name.
 TEST(NoInvocationName, StillReports) {
+#ifdef RECTANGLE_EMULATOR
+  GTEST_SKIP() << "an emulator always passes an invocation name";
+#endif
   const RunResult result = run_program(command(), {});
   EXPECT_EQ(result.out, report("6", "10"));
   EXPECT_EQ(result.exit_status, 0);
 }
-#endif
 
 struct SignalCase {
   std::string name;

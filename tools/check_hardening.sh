@@ -5,7 +5,7 @@
 # its sources was compiled with, and the Windows .exe read with objdump.
 # Usage: tools/check_hardening.sh [build-folder...]
 #        (default: build/musl build/release build/windows; a folder with
-#        nothing built is skipped with a note)
+#        nothing built fails: there is nothing to vouch for)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 (($#)) || set -- build/musl build/release build/windows
@@ -129,7 +129,8 @@ for folder; do
   elif [[ -f $folder/rectangle.exe ]]; then
     check_windows "$folder/rectangle.exe"
   else
-    echo "$folder: nothing built, skipped"
+    echo "$folder: no rectangle or rectangle.exe: nothing to check"
+    failed=1
   fi
 done
 exit "$failed"

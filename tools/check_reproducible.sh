@@ -18,7 +18,8 @@
 #                 such as CI's) may not make, or else through `sudo -h`,
 #                 which Debian 12's sudo refuses for running a command.
 # Needs this tree's packages (tools/package.sh --linux and --windows, or
-# with no option and --cross), made from the commit itself, unchanged.
+# with no option and --cross), made from the commit itself, unchanged, and
+# the other architectures' libc6 that they were made with.
 # Usage: tools/check_reproducible.sh [--variations]
 #        --variations: checks, from reprotest's dry run, that the build is
 #        still varied in each of the ways this check promises
@@ -28,7 +29,7 @@ excluded=(--vary=-fileordering --vary=-user_group --vary=-domain_host)
 artifacts='build/packages/*.deb build/packages/*.tar.gz build/packages/*.zip build/packages/*.msi
   build/packages/*.sha256 build/musl/rectangle build/windows/rectangle.exe'
 artifacts=$(xargs <<<"$artifacts")
-build="tools/package.sh --no-tests --linux >/dev/null && tools/package.sh --no-tests --windows >/dev/null"
+build="tools/package.sh --linux >/dev/null && tools/package.sh --windows >/dev/null"
 
 if [[ ${1:-} == --variations ]]; then
   # The plan lists the variations of each build: the second build is the
@@ -63,6 +64,10 @@ cp --parents $artifacts "$work/control/source-root/"
 (cd "$work/control/source-root" && find . -exec touch -d@0 {} +)
 
 git clone --quiet "$PWD" "$work/source"
+# The other architectures' libc6, as fetched for this tree: the second
+# build, like the first, reads them without the network.
+# shellcheck disable=SC2046
+cp --parents $(compgen -G 'build/target-libc/*/libc6_*.deb') "$work/source/"
 if reprotest --verbosity 0 "${excluded[@]}" --control-build "$work/control" \
   --store-dir "$work/results" -s "$work/source" "$build" "$artifacts" >"$work/log" 2>&1; then
   sed 's/^\(.\{16\}\)[0-9a-f]*/same bytes: \1…/' "$work/results/SHA256SUMS"

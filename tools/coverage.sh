@@ -1,14 +1,41 @@
 #!/usr/bin/env bash
-# Builds with coverage, runs every test, and prints line and branch coverage
-# of cli/, app/, text/ and platform/. Exception paths that the compiler adds (a failed
-# allocation) are not counted as branches.
+# Builds with coverage, runs every test, prints line and branch coverage of
+# the command's four folders (cli/, app/, text/ and platform/), and fails
+# below the floors it holds or on an exclusion that is not listed below
+# with its reason. Its options are passed to gcovr.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The floors: today's figures, so that one covered line or branch less
+# fails. Raise them as coverage grows.
+line_floor=99.7
+branch_floor=96.2
+# What is not counted, and why:
+#   text/printable_ranges.cpp  a generated table of data, with no branches
+#                              of its own (tools/gen_printable_ranges.py);
+#   throw branches             the compiler's paths for exceptions, which
+#                              the command's code is built without;
+#   unreachable branches       what the compiler proves cannot be taken.
+# Each marker in the code, as file and marker, with its reason:
+markers=(
+  "app/report.cpp GCOVR_EXCL_BR_LINE"        # an assert's failing side: a caller's broken promise
+  "cli/option_table.cpp GCOVR_EXCL_BR_LINE"  # an assert's failing side: a caller's broken promise
+)
+found=$(git grep -o -E '(GCOVR|LCOV)_EXCL[A-Z_]*' -- cli app text platform |
+  sed 's/:[0-9]*:/ /; s/:/ /' | sort)
+listed=$(printf '%s\n' "${markers[@]}" | sort)
+if [[ $found != "$listed" ]]; then
+  echo "coverage exclusions in the code differ from those listed in tools/coverage.sh:" >&2
+  diff <(echo "$listed") <(echo "$found") >&2 || true
+  exit 1
+fi
+
 rm -rf build/coverage
 cmake --workflow --preset coverage >/dev/null
+tools/check_skips.sh build/coverage
 # Only the coverage build is searched: other folders of the tree (a Wine
 # prefix links to the whole file system) may hold data of other builds.
 gcovr --root . --object-directory build/coverage --filter 'cli/' --filter 'app/' --filter 'text/' --filter 'platform/' \
   --exclude 'text/printable_ranges.cpp' \
-  --exclude-throw-branches --exclude-unreachable-branches --print-summary --txt - "$@" \
-  build/coverage
+  --exclude-throw-branches --exclude-unreachable-branches --print-summary --txt - \
+  --fail-under-line "$line_floor" --fail-under-branch "$branch_floor" "$@" \
+  build/coverage || { echo "coverage below the floors: lines $line_floor%, branches $branch_floor%" >&2; exit 1; }

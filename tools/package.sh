@@ -7,16 +7,14 @@
 # .tar.gz and .deb. --next-version builds the committed tree again as
 # the next patch version, into build/packages/next/: the .deb to upgrade to.
 # Timestamps come from SOURCE_DATE_EPOCH, by default the last commit's time,
-# so the same commit gives the same bytes. --no-tests configures a new
-# build folder without the tests, which the packages do not need.
-# Usage: tools/package.sh [--no-tests] [--windows | --cross | --linux | --next-version]
+# so the same commit gives the same bytes. A build folder that is there
+# already (the checks' own) is used as it is; one made here builds only
+# what ships: no tests, no benchmarks. --cross reads each architecture's
+# libc6 from build/target-libc (tools/fetch_target_libc.sh puts it there):
+# packaging needs no network.
+# Usage: tools/package.sh [--windows | --cross | --linux | --next-version]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-configure_options=()
-if [[ ${1:-} == --no-tests ]]; then
-  configure_options=(-DBUILD_TESTING=OFF)
-  shift
-fi
 # Every timestamp comes from one time: SOURCE_DATE_EPOCH as given, else the
 # last commit's. Without either, the packages would carry the build time.
 if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
@@ -53,6 +51,8 @@ cpack_options=()
 build() {  # preset, then the package files it makes (relative to its build folder)
   local preset=$1
   shift
+  local configure_options=()
+  [[ -f build/$preset/CMakeCache.txt ]] || configure_options=(-DBUILD_TESTING=OFF)
   cmake --preset "$preset" "${configure_options[@]}" >/dev/null
   cmake --build --preset "$preset" >/dev/null
   for file in "$@"; do rm -f "build/$preset/$file" "build/$preset/$file.sha256"; done
@@ -86,7 +86,16 @@ native() {
   build release "rectangle_${version}_$(dpkg --print-architecture).deb"
 }
 cross() {
-  need apt-get apt
+  # Every architecture's libc6 is there before anything is built.
+  local missing=()
+  while read -r _ _ architecture _; do
+    compgen -G "build/target-libc/$architecture/libc6_*_$architecture.deb" >/dev/null ||
+      missing+=("libc6:$architecture")
+  done < <(grep -v "^#" packaging/architectures.txt)
+  if ((${#missing[@]})); then
+    echo "package.sh: no ${missing[*]} in build/target-libc: run tools/fetch_target_libc.sh" >&2
+    exit 1
+  fi
   while read -r preset processor architecture _ <&3; do
     build "$preset-musl" "rectangle-$version-Linux-$processor.tar.gz"
     # dpkg-shlibdeps reads the target's libc6, its library and its symbols
@@ -95,10 +104,7 @@ cross() {
     # would need the same version as this machine's libc6, which an
     # architecture out of security support may not have.
     libc=build/target-libc/$architecture
-    rm -rf "$libc"
-    mkdir -p "$libc"
-    (cd "$libc" && apt-get download -q "libc6:$architecture" >download.log 2>&1) ||
-      { cat "$libc/download.log"; exit 1; }
+    rm -rf "$libc/root"
     dpkg-deb -x "$libc"/libc6_*.deb "$libc/root"
     dpkg-deb -e "$libc"/libc6_*.deb "$libc/root/DEBIAN"
     # Links to absolute paths point into the unpacked root, so that

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# After a build's tests (its test preset writes junit.xml into the build
+# folder): fails on any test that did not run, CTest's or a GoogleTest row,
+# unless tests/expected_skips.txt lists it for this kind of build; on a row
+# listed there that ran after all; and on a test missing from the run.
+# Usage: tools/check_skips.sh build/<preset>
+set -euo pipefail
+build=$1
+list=$(dirname "$0")/../tests/expected_skips.txt
+junit=$build/junit.xml
+[[ -f $junit ]] || { echo "$junit: no test results (run the build's tests first)" >&2; exit 1; }
+
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+is_on() { [[ $(cached "$1") =~ ^(ON|TRUE|YES|1)$ ]]; }
+if is_on RECTANGLE_CHECKS; then
+  kind=checks
+elif [[ $(cached CMAKE_SYSTEM_NAME) == Windows ]]; then
+  kind=windows
+elif is_on RECTANGLE_SANITIZE || is_on RECTANGLE_COVERAGE; then
+  kind=instrumented
+elif [[ -n $(cached CMAKE_CROSSCOMPILING_EMULATOR) ]]; then
+  kind=emulated
+  [[ -z $(cached RECTANGLE_MUSL_TRIPLE) ]] || kind=emulated-musl
+elif [[ -n $(cached RECTANGLE_MUSL_TRIPLE) ]]; then
+  kind=musl
+else
+  kind=native
+fi
+
+# What ran: each CTest test's name and status, and each GoogleTest row
+# skipped inside one, as test:row.
+mapfile -t ran < <(sed -n 's/.*<testcase name="\([^"]*\)".* status="\([^"]*\)".*/\1 \2/p' "$junit")
+mapfile -t skipped < <(awk '
+  /<testcase name="/ { match($0, /name="[^"]*"/); test = substr($0, RSTART + 6, RLENGTH - 7) }
+  /status="notrun"/ { print test }
+  /^\[  SKIPPED \] [^ ]+ \(/ { print test ":" $4 }' "$junit")
+mapfile -t expected < <(awk -v kind="$kind" '$1 == kind { print $2 }' "$list")
+
+failed=0
+if [[ $kind != checks ]]; then
+  read -ra registered < <(awk '$1 == "tests" { $1 = ""; print }' "$list")
+  for test in "${registered[@]}"; do
+    printf '%s\n' "${ran[@]}" | grep -q "^$test " ||
+      { echo "MISSING: $test was not registered in this build"; failed=1; }
+  done
+fi
+for skip in "${skipped[@]}"; do
+  listed=0
+  for pattern in "${expected[@]}"; do
+    # The rows are patterns.
+    # shellcheck disable=SC2053
+    [[ $skip == $pattern ]] && listed=1
+  done
+  if ((listed)); then
+    echo "skipped by design ($kind): $skip"
+  else
+    echo "NOT RUN, and not listed in tests/expected_skips.txt for a build of kind $kind: $skip"
+    failed=1
+  fi
+done
+for pattern in "${expected[@]}"; do
+  found=0
+  for skip in "${skipped[@]}"; do
+    # shellcheck disable=SC2053
+    [[ $skip == $pattern ]] && found=1
+  done
+  ((found)) || { echo "RAN, though tests/expected_skips.txt lists it as skipped for a build of kind $kind: $pattern"; failed=1; }
+done
+exit "$failed"
