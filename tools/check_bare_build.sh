@@ -3,11 +3,33 @@
 # `bare`, tools/clean_root.sh) from the committed tree, after installing only
 # the Debian packages that packaging/debian-packages.txt lists for that
 # preset: the list is all a new user needs.
-# Usage: tools/check_bare_build.sh PRESET   (needs root, and the image:
-#        tools/clean_root.sh image bare)
+# With --readme, it follows README instead: its line of packages, then its
+# test command, after which no test may have been left out but those that
+# tests/expected_skips.txt lists: README's line is all its tests need.
+# Usage: tools/check_bare_build.sh PRESET | --readme  (needs root, and the
+#        image: tools/clean_root.sh image bare)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-preset=${1:?usage: tools/check_bare_build.sh PRESET}
+preset=${1:?usage: tools/check_bare_build.sh PRESET | --readme}
+if [[ $preset == --readme ]]; then
+  install=$(tools/readme_block.sh build-packages)
+  build=$(tools/readme_block.sh build-and-test)
+  [[ $install == "apt-get install "* ]] || { echo "README's packages line is not an apt-get install" >&2; exit 1; }
+  mkdir -p build/checks
+  source=build/checks/bare-build-source.tar
+  git archive --format=tar -o "$source" HEAD
+  printf '%s\n' "$build" >build/checks/readme-build.sh
+  echo "README: $install"
+  # README's lines as a user types them, apt's question answered yes; the
+  # build's lines stop at the first that fails.
+  tools/clean_root.sh run bare "echo 'APT::Get::Assume-Yes \"true\";' >/etc/apt/apt.conf.d/90yes &&
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive $install >/dev/null &&
+    script=\$PWD/build/checks/readme-build.sh &&
+    project=\$(mktemp -d) && tar -xf $source -C \$project && cd \$project &&
+    { bash -e \$script >build.log 2>&1 || { tail -50 build.log; exit 1; }; } &&
+    tail -4 build.log && tools/check_skips.sh build/release"
+  exit
+fi
 packages=$(awk -v preset="$preset" '$1 == preset { $1 = ""; print }' packaging/debian-packages.txt | xargs)
 [[ -n $packages ]] || { echo "packaging/debian-packages.txt lists no packages for $preset" >&2; exit 1; }
 # The committed tree, as a new user's clone has it.

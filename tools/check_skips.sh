@@ -10,22 +10,9 @@ list=$(dirname "$0")/../tests/expected_skips.txt
 junit=$build/junit.xml
 [[ -f $junit ]] || { echo "$junit: no test results (run the build's tests first)" >&2; exit 1; }
 
-cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
-is_on() { [[ $(cached "$1") =~ ^(ON|TRUE|YES|1)$ ]]; }
-if is_on RECTANGLE_CHECKS; then
-  kind=checks
-elif [[ $(cached CMAKE_SYSTEM_NAME) == Windows ]]; then
-  kind=windows
-elif is_on RECTANGLE_SANITIZE || is_on RECTANGLE_COVERAGE; then
-  kind=instrumented
-elif [[ -n $(cached CMAKE_CROSSCOMPILING_EMULATOR) ]]; then
-  kind=emulated
-  [[ -z $(cached RECTANGLE_MUSL_TRIPLE) ]] || kind=emulated-musl
-elif [[ -n $(cached RECTANGLE_MUSL_TRIPLE) ]]; then
-  kind=musl
-else
-  kind=native
-fi
+# The build says what kind it is (tests/CMakeLists.txt writes it).
+kind=$(cat "$build/build-kind" 2>/dev/null) ||
+  { echo "$build/build-kind: the build does not say what kind it is" >&2; exit 1; }
 
 # What ran: each CTest test's name and status, and each GoogleTest row
 # skipped inside one, as test:row.
