@@ -17,6 +17,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$build/bench/rectangle_c_baseline" "$work/baseline"
 floor=$build/bench/rectangle_asm_floor
+# When, where and how, for whoever quotes the figures.
+echo "bench/measure.sh $*: $(date -u +%F), $(uname -m), $(nproc) cores"
 echo "link mode: $(file -b "$program" | grep -o 'static-pie linked\|dynamically linked\|statically linked')"
 
 # Instructions executed by one run of a command, from start to exit.
