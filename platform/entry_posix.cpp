@@ -3,6 +3,7 @@
 // write(2). A reader that has gone away ends the process by SIGPIPE, as it
 // does for every filter; with SIGPIPE ignored or blocked, it is a write error.
 #include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,15 +19,18 @@ namespace {
 // flags are not ours to change) refuses a write while it is full.
 bool would_block(int error) noexcept { return error == EAGAIN || error == EWOULDBLOCK; }
 
+// How long to sleep between tries when the system will not wait for us.
+constexpr timespec kPause{0, 10'000'000};  // 10 ms
+
 // Sleeps until `fd` can take more. Readiness is only a hint: on an error or
 // a hang-up the next write meets the descriptor's own error and reports it.
-// Returns false when the system cannot wait at all.
-bool wait_until_writable(int fd) noexcept {
+// Where poll(2) refuses to wait at all (it takes no descriptor when
+// RLIMIT_NOFILE is 0), a short sleep stands in, and the write tries again.
+void wait_until_writable(int fd) noexcept {
   pollfd wanted{fd, POLLOUT, 0};
-  for (;;) {
-    if (::poll(&wanted, 1, -1) >= 0) return true;
-    if (errno != EINTR) return false;
-  }
+  int ready = ::poll(&wanted, 1, -1);
+  while (ready < 0 && errno == EINTR) ready = ::poll(&wanted, 1, -1);
+  if (ready < 0) ::nanosleep(&kPause, nullptr);
 }
 
 class FdStream final : public rectangle::OutputStream {
@@ -40,8 +44,8 @@ class FdStream final : public rectangle::OutputStream {
         if (written >= 0) return rectangle::WriteAttempt{static_cast<std::size_t>(written), 0};
         const int error = errno;
         if (error == EINTR) continue;
-        if (would_block(error) && wait_until_writable(fd_)) continue;
-        return rectangle::WriteAttempt{0, error};
+        if (!would_block(error)) return rectangle::WriteAttempt{0, error};
+        wait_until_writable(fd_);
       }
     };
     // A write that takes nothing cannot happen for a valid descriptor;

@@ -143,14 +143,11 @@ void PrintTo(const NonblockingCase& row, std::ostream* out) { *out << row.name; 
 
 class NonblockingPipe : public testing::TestWithParam<NonblockingCase> {};
 
-// A parent may hand over a pipe it made non-blocking. A full one is waited
-// for, asleep, and every byte arrives; a reader that leaves while the
-// command waits is met as on any pipe.
-TEST_P(NonblockingPipe, EveryByteArrives) {
-  const NonblockingCase& c = GetParam();
+void expect_every_byte(const NonblockingCase& c, bool no_open_files) {
   ChildSetup setup;
   setup.nonblocking_pipe = {c.stream, c.reader};
   setup.sigpipe = c.sigpipe;
+  setup.no_open_files = no_open_files;
   const auto diagnostic = large_diagnostic();
   const RunResult result = run_command({"-s1", c.diagnostic ? diagnostic.first : "4"}, setup);
   const bool read = c.reader != PipeReader::leaves_when_asleep;
@@ -163,6 +160,11 @@ TEST_P(NonblockingPipe, EveryByteArrives) {
   EXPECT_EQ(result.signal, c.signal);
   EXPECT_EQ(result.exit_status, c.status);
 }
+
+// A parent may hand over a pipe it made non-blocking. A full one is waited
+// for, asleep, and every byte arrives; a reader that leaves while the
+// command waits is met as on any pipe.
+TEST_P(NonblockingPipe, EveryByteArrives) { expect_every_byte(GetParam(), false); }
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, NonblockingPipe,
@@ -178,6 +180,27 @@ INSTANTIATE_TEST_SUITE_P(
                                     SigpipeDisposition::default_action, false, SIGPIPE, -1},
                     NonblockingCase{"ReaderLeavesIgnored", kStdout, PipeReader::leaves_when_asleep,
                                     SigpipeDisposition::ignored, false, 0, 1}),
+    ByName{});
+
+class NoDescriptorLeft : public testing::TestWithParam<NonblockingCase> {};
+
+// With RLIMIT_NOFILE at 0, poll(2) will not wait at all: the full pipe is
+// still written in full, the command asleep between its tries (the reader
+// drains it only once it sees the command asleep).
+TEST_P(NoDescriptorLeft, FullPipeStillGetsEveryByte) {
+#if !defined(RECTANGLE_LOADER_FREE) || defined(RECTANGLE_EMULATOR) || \
+    defined(RECTANGLE_INSTRUMENTED)
+  GTEST_SKIP() << "only a command with no loader, run natively, starts with no descriptor";
+#endif
+  expect_every_byte(GetParam(), true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, NoDescriptorLeft,
+    testing::Values(NonblockingCase{"ReportFullPipe", kStdout, PipeReader::drains_when_asleep,
+                                    SigpipeDisposition::default_action, false, 0, 0},
+                    NonblockingCase{"DiagnosticFullPipe", kStderr, PipeReader::drains_when_asleep,
+                                    SigpipeDisposition::default_action, true, 0, 2}),
     ByName{});
 
 #ifdef RECTANGLE_LOADER_FREE

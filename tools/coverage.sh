@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # The floors: today's figures, so that one covered line or branch less
 # fails. Raise them as coverage grows.
-line_floor=99.7
+line_floor=99.8
 branch_floor=96.2
 # What is not counted, and why:
 #   text/printable_ranges.cpp  a generated table of data, with no branches

@@ -48,6 +48,9 @@ struct ChildSetup {
   std::vector<std::string> environment;
   // POSIX only: takes the place of the stream's target above.
   NonblockingPipe nonblocking_pipe;
+  // POSIX only: RLIMIT_NOFILE 0, so that no descriptor can be had, and
+  // poll(2) takes none.
+  bool no_open_files = false;
 };
 
 struct RunResult {

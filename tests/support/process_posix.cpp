@@ -105,6 +105,10 @@ std::string read_all(int fd) {
     const rlimit limit{bytes, bytes};
     must(::setrlimit(RLIMIT_AS, &limit) == 0);
   }
+  if (setup.no_open_files) {
+    const rlimit none{0, 0};
+    must(::setrlimit(RLIMIT_NOFILE, &none) == 0);
+  }
   ::execve(program.c_str(), argv, envp);
   ::_exit(127);
 }
