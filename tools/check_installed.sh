@@ -42,6 +42,26 @@ made_by_install() {  # prefix
 }
 existing() { while read -r path; do [[ ! -e $path ]] || echo "$path"; done; }
 
+# The mode, owner and time of each folder under a prefix: an install keeps
+# those of the folders that are there already.
+folders_of() {  # prefix
+  find "$1" -type d -printf '%p %m %u:%g %T@\n' 2>/dev/null | LC_ALL=C sort
+}
+folders_kept() {  # what folders_of printed before, prefix
+  local changed
+  # A folder gains entries, which moves its time on by itself: compare the
+  # time only where it is now the archive's own.
+  changed=$(comm -23 <(cut -d' ' -f1-3 <<<"$1") <(folders_of "$2" | cut -d' ' -f1-3))
+  [[ -z $changed ]] || fail "folders whose mode or owner the install changed: $(xargs <<<"$changed")"
+  local epoch
+  epoch=$(tar -tvzf "$tarball" --full-time | awk 'NR == 1 { print $4 " " $5 }')
+  epoch=$(date -d "$epoch" +%s)
+  while read -r path _ _ time; do
+    [[ ${time%.*} != "$epoch" ]] || fail "$path took the archive's time"
+  done < <(LC_ALL=C join <(cut -d' ' -f1 <<<"$1") <(folders_of "$2"))
+  [[ -n $changed ]] || echo "the folders already there kept their mode, owner and time"
+}
+
 # The command from the PATH of a login shell, its manual as man finds it,
 # and the completions in each shell, as the user has them.
 as_user_meets_it() {  # user, prefix, and "completions" to try them too
@@ -105,6 +125,7 @@ tarball | cmake-install)
   folder=$(mktemp -d)
   cp "$tarball" "$folder/"
   made_before=$(made_by_install /usr/local | existing)
+  folders_before=$(folders_of /usr/local)
   if [[ $1 == tarball ]]; then
     echo "== the .tar.gz under /usr/local =="
     install=$(tools/readme_block.sh install-tarball-usr-local)
@@ -114,6 +135,7 @@ tarball | cmake-install)
     install=$(tools/readme_block.sh install-cmake)
     bash -ec "$install" >/dev/null
   fi
+  folders_kept "$folders_before" /usr/local
   as_user_meets_it root /usr/local completions
   echo "== removed =="
   remove=$(tools/readme_block.sh remove-usr-local)
@@ -125,11 +147,15 @@ home)
   folder=$(mktemp -d)
   cp "$tarball" "$folder/"
   chmod -R a+rX "$folder"
+  # Private folders of the user's, which the install must leave private.
+  su -l tester -c 'mkdir -p -m 0700 ~/.local/share ~/.local/bin'
   made_before=$(made_by_install /home/tester/.local | existing)
   install="cd $folder && $(tools/readme_block.sh install-tarball-home)"
   remove="cd $folder && $(tools/readme_block.sh remove-home)"
   echo "== the .tar.gz under ~/.local, by a user without root =="
+  folders_before=$(folders_of /home/tester/.local)
   su -l tester -c "$install"
+  folders_kept "$folders_before" /home/tester/.local
   as_user_meets_it tester /home/tester/.local
   echo "== removed =="
   su -l tester -c "$remove"

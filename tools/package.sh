@@ -35,6 +35,9 @@ need() {  # command, the Debian package that has it
   command -v "$1" >/dev/null || { echo "package.sh: needs $1 (apt-get install $2)" >&2; exit 1; }
 }
 need cmake cmake
+# CPack's archives store each file's owner as it finds it: under fakeroot it
+# finds root, whoever builds, as Debian's own package builds do.
+need fakeroot fakeroot
 if [[ ${1:-} == --windows ]]; then
   need wixl wixl
   need msibuild msitools
@@ -56,7 +59,8 @@ build() {  # preset, then the package files it makes (relative to its build fold
   cmake --preset "$preset" "${configure_options[@]}" >/dev/null
   cmake --build --preset "$preset" >/dev/null
   for file in "$@"; do rm -f "build/$preset/$file" "build/$preset/$file.sha256"; done
-  cpack --preset "$preset" "${cpack_options[@]}" >"build/$preset/cpack.log" 2>&1 || { cat "build/$preset/cpack.log"; exit 1; }
+  fakeroot cpack --preset "$preset" "${cpack_options[@]}" >"build/$preset/cpack.log" 2>&1 ||
+    { cat "build/$preset/cpack.log"; exit 1; }
   for file in "$@"; do cp "build/$preset/$file" "build/$preset/$file.sha256" "$out/"; done
 }
 
@@ -74,7 +78,7 @@ if [[ ${1:-} == --next-version ]]; then
       "$(date -u -R -d "@$SOURCE_DATE_EPOCH")"
     cat packaging/debian/changelog; } >"$clone/packaging/debian/changelog"
   (cd "$clone" && cmake --preset release -DBUILD_TESTING=OFF >/dev/null &&
-    cmake --build --preset release >/dev/null && cpack --preset release >/dev/null)
+    cmake --build --preset release >/dev/null && fakeroot cpack --preset release >/dev/null)
   mkdir -p "$out/next"
   rm -f "$out/next/"*
   cp "$clone/build/release/rectangle_${next}_"*.deb "$out/next/"
