@@ -51,3 +51,12 @@ complete -c rectangle -n 'not __rectangle_no_files' -F
 complete -c rectangle -n 'test (__rectangle_state) = options' -o s1 -l s1 -x -d 'first side length (default 3)'
 complete -c rectangle -n 'test (__rectangle_state) = options' -o s2 -l s2 -x -d 'second side length (default 2)'
 complete -c rectangle -n 'test (__rectangle_state) = options' -s h -l help -d 'print the help listing'
+
+# An empty word where options are read offers them too, as in bash and zsh:
+# fish by itself offers options only for a word that begins with "-".
+function __rectangle_empty_option_word
+    test (__rectangle_state) = options; and test -z (commandline -ct)
+end
+complete -c rectangle -n __rectangle_empty_option_word -a '-s1 --s1' -d 'first side length (default 3)'
+complete -c rectangle -n __rectangle_empty_option_word -a '-s2 --s2' -d 'second side length (default 2)'
+complete -c rectangle -n __rectangle_empty_option_word -a '-h --help' -d 'print the help listing'

@@ -96,10 +96,11 @@ fish_login_offers() {  # command line
   fish --login -c "complete -C '$1'" | cut -f1 | sort | xargs
 }
 
-# Options while the command reads them, and no file name that begins with
-# "-" there; nothing where a side length goes; the shell's own file names,
+# Options while the command reads them, for an empty word too, and no file
+# name that begins with "-" there; nothing where a side length goes; the shell's own file names,
 # all of them, once the options have stopped.
 cases=(
+  "$all|rectangle "
   "$all|rectangle -"
   "$all|rectangle -s1=4 -"
   "$all|rectangle --s2 7 -"
