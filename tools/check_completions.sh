@@ -33,10 +33,12 @@ if [[ $prefix == /usr/local ]]; then
 fi
 touch "$work/folder/apple.txt" "$work/folder/-dashfile1"
 cd "$work/folder"
-# The command on the PATH, as a user has it: Debian's PATH for every user
-# names /usr/local/bin, and its ~/.profile ~/.local/bin. fish offers a
+# The command on the PATH as the user has it, from the login shell that
+# runs this: Debian's PATH for every user names /usr/local/bin, and a user's
+# ~/.local/bin comes from README's line for that shell. fish offers a
 # command's completions only when it finds the command.
-[[ :$PATH: == *:$prefix/bin:* ]] || export PATH=$prefix/bin:$PATH
+[[ $(command -v rectangle) == "$prefix/bin/rectangle" ]] ||
+  { echo "rectangle from the PATH is not $prefix/bin/rectangle: PATH=$PATH" >&2; exit 1; }
 unset XDG_DATA_DIRS BASH_COMPLETION_USER_DIR
 all='--help --s1 --s2 -h -s1 -s2'
 failed=0

@@ -11,7 +11,9 @@
 #          then removed by README's lines, and no file or folder that the
 #          install made is left;
 #   home   the .tar.gz installed under ~/.local by a user without root, by
-#          README's lines, the same way (the PATH from a login shell).
+#          README's lines, the same way, for a user whose login shell is
+#          bash, zsh or fish, with README's line for that shell: the PATH,
+#          the manual and the completions as that user logs in.
 # Needs the .deb in build/packages (tools/package.sh) and, for the upgrade,
 # in build/packages/next (tools/package.sh --next-version); the release
 # build for cmake-install.
@@ -161,10 +163,21 @@ home)
   su -l tester -c "$remove"
   nothing_left_of "$made_before" /home/tester/.local
   # The shells keep files of their own under ~/.local: the completions are
-  # tried on an install of their own.
-  echo "== the completions of an install under ~/.local =="
+  # tried on an install of their own, by a user of each login shell, with
+  # the line README gives for that shell, written where README says.
   su -l tester -c "$install"
-  as_user_meets_it tester /home/tester/.local completions
+  for shell in bash zsh fish; do
+    echo "== under ~/.local, for a user whose login shell is $shell =="
+    usermod -s "$(command -v "$shell")" tester
+    case $shell in
+    zsh) tools/readme_block.sh zsh-path-home | su -l tester -s /bin/bash -c 'cat >>~/.zprofile' ;;
+    fish)
+      tools/readme_block.sh fish-path-home |
+        su -l tester -s /bin/bash -c 'mkdir -p ~/.config/fish && cat >>~/.config/fish/config.fish'
+      ;;
+    esac
+    as_user_meets_it tester /home/tester/.local completions
+  done
   userdel --remove tester 2>/dev/null
   ;;
 *)
