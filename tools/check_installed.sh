@@ -27,12 +27,13 @@ failed=0
 fail() { echo "FAILED: $*" >&2; failed=1; }
 
 # Every file and folder of the system, but for the pseudo file systems, the
-# scratch folders, this tree and the package manager's own records, which
-# an install changes by design.
+# scratch folders, this tree, the package manager's own records, which an
+# install changes by design, and the homes, where the shells that try the
+# command keep files of their own.
 snapshot() {
   find / -xdev \( -path /proc -o -path /dev -o -path /tmp -o -path /run -o -path "$PWD" \
     -o -path /var/lib/dpkg -o -path /var/log -o -path /var/cache/man -o -path /var/cache/debconf \
-    -o -path /root \) -prune -o -print | LC_ALL=C sort
+    -o -path /root -o -path /home \) -prune -o -print | LC_ALL=C sort
 }
 
 # What an install under a prefix makes: the .tar.gz's folders and files,
@@ -87,6 +88,18 @@ as_user_meets_it() {  # user, prefix, and "completions" to try them too
   fi
 }
 
+# The same for a user of each login shell a user may have (usermod -s),
+# logging in with su -l: an install for everyone needs no line of theirs.
+# The user is made (useradd) before, and removed after, what it checks.
+as_each_login_shell_meets_it() {  # prefix
+  local shell
+  for shell in bash zsh fish; do
+    echo "== for a user whose login shell is $shell =="
+    usermod -s "$(command -v "$shell")" tester
+    as_user_meets_it tester "$1" completions
+  done
+}
+
 # Every folder and file that the install made is gone again.
 nothing_left_of() {  # what existed before, prefix
   local left
@@ -103,10 +116,11 @@ deb)
   deb=build/packages/rectangle_${version}_$architecture.deb
   next=$(echo build/packages/next/rectangle_*_"$architecture".deb)
   [[ -f $deb && -f $next ]] || { echo "no $deb or next version: run tools/package.sh and --next-version" >&2; exit 1; }
+  useradd --create-home --shell /bin/bash tester
   before=$(snapshot)
   echo "== the .deb, installed =="
   dpkg -i "$deb" >/dev/null
-  tools/check_completions.sh /usr || fail "completions of the .deb"
+  as_each_login_shell_meets_it /usr
   tools/check_manual.sh /usr/bin/rectangle || fail "manual of the .deb"
   echo "== upgraded to $(dpkg-deb -f "$next" Version) =="
   dpkg -i "$next" >/dev/null
@@ -121,6 +135,7 @@ deb)
   else
     fail "the purge left the system changed:"$'\n'"$left"
   fi
+  userdel --remove tester 2>/dev/null
   ;;
 tarball | cmake-install)
   [[ ! -e /usr/local/bin/rectangle ]] || { echo "/usr/local/bin/rectangle is in the way" >&2; exit 1; }
@@ -139,6 +154,9 @@ tarball | cmake-install)
   fi
   folders_kept "$folders_before" /usr/local
   as_user_meets_it root /usr/local completions
+  useradd --create-home --shell /bin/bash tester
+  as_each_login_shell_meets_it /usr/local
+  userdel --remove tester 2>/dev/null
   echo "== removed =="
   remove=$(tools/readme_block.sh remove-usr-local)
   (cd "$folder" && bash -ec "$remove")
