@@ -23,11 +23,14 @@ if(NOT RECTANGLE_SANITIZE AND NOT RECTANGLE_FUZZ AND NOT RECTANGLE_COVERAGE)
     endif()
   endforeach()
   if(WIN32)
-    # Address-space layout randomization with 64-bit entropy, a
-    # non-executable stack and heap, and no link time in the file.
+    # Address-space layout randomization, a non-executable stack and heap,
+    # and no link time in the file; 64-bit entropy where the image is 64-bit
+    # (a 32-bit one has no such flag).
     target_link_options(rectangle_hardening INTERFACE -fstack-protector-strong
-                        -Wl,--dynamicbase -Wl,--high-entropy-va -Wl,--nxcompat
-                        -Wl,--no-insert-timestamp)
+                        -Wl,--dynamicbase -Wl,--nxcompat -Wl,--no-insert-timestamp)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+      target_link_options(rectangle_hardening INTERFACE -Wl,--high-entropy-va)
+    endif()
   else()
     if(NOT RECTANGLE_MUSL_TRIPLE)
       # The checked C library calls need optimization to see buffer sizes.

@@ -91,9 +91,15 @@ check_elf() {  # binary, how to read it: debian or own
 
 check_windows() {  # the .exe
   echo "$1"
-  local headers
+  local headers flags=(DYNAMIC_BASE NX_COMPAT)
   headers=$(x86_64-w64-mingw32-objdump -p "$1")
-  for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
+  # 64-bit address-space entropy exists only for a 64-bit image.
+  if grep -q 'file format pei-x86-64' <<<"$headers"; then
+    flags+=(HIGH_ENTROPY_VA)
+  else
+    check "a 32-bit image (pei-i386)" grep -q 'file format pei-i386' <<<"$headers"
+  fi
+  for flag in "${flags[@]}"; do
     check "$flag" grep -q "$flag" <<<"$headers"
   done
   check "no link time in the header" grep -q 'Time/Date.*1970' <<<"$headers"

@@ -4,8 +4,10 @@
 # the .tar.gz's file list and its static-pie binary on musl; each package's
 # checksum file; and that the command
 # taken from each package prints the report and its manual renders cleanly.
-# With --windows: the .zip's file list and its rectangle.exe under Wine, and
-# the .msi installed, run from the PATH, upgraded and removed under Wine.
+# With --windows: for 64-bit and 32-bit (x86) Windows, the .zip's file list
+# and its rectangle.exe under Wine, and the .msi installed, run from the
+# PATH, upgraded and removed under Wine; then either .msi installed over the
+# other, which leaves one rectangle.
 # With --cross: the .tar.gz and the .deb of each other Linux architecture,
 # the command from each run under qemu-user (the .debs' with their
 # architecture's libc6, as tools/package.sh unpacked it).
@@ -32,7 +34,14 @@ same_lines() {  # expected actual: the same lines, in any order
 }
 
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-run_wine() { WINEDEBUG=-all WINEPREFIX=$work/wineprefix "$wine" "$@"; }
+prefix=$work/wineprefix
+run_wine() { WINEDEBUG=-all WINEPREFIX=$prefix "$wine" "$@"; }
+# A Windows of its own for each installer's story: Wine's removal of a PATH
+# entry leaves an empty one, at which Wine's cmd stops looking.
+fresh_windows() {  # name
+  prefix=$work/wineprefix-$1
+  run_wine wineboot -i >/dev/null 2>&1 || true  # a fresh prefix, made quietly
+}
 
 # Each package's checksum file names it and holds its SHA-256.
 checksums() {  # package files
@@ -44,69 +53,118 @@ checksums() {  # package files
 }
 
 if [[ ${1:-} == --windows ]]; then
-  checksums "rectangle-$version-Windows-x86_64.zip" "rectangle-$version-Windows-x86_64.msi"
-  name=rectangle-$version-Windows-x86_64
-  zip=$packages/$name.zip
-  same_lines "$name/LICENSE.txt
-$name/README.md
-$name/THIRD-PARTY-NOTICES.txt
-$name/rectangle.exe
-$name/rectangle.html" "$(cmake -E tar tf "$zip" | grep -v '/$')" || fail "zip contents"
-  (cd "$work" && cmake -E tar xf "$zip")
-  run_wine wineboot -i >/dev/null 2>&1 || true  # a fresh prefix, made quietly
-  output=$(run_wine "$work/$name/rectangle.exe" -s1 4 -s2 5)
-  [[ $output == "$expected" ]] || fail "rectangle.exe from the zip printed: $output"
-  grep -q '<title>RECTANGLE(1)</title>' "$work/$name/rectangle.html" || fail "the manual page"
-  # The version resource and the manifest, as Windows reads them.
-  resources=$(x86_64-w64-mingw32-windres -i "$work/$name/rectangle.exe" -O rc)
-  for entry in "\"FileVersion\", \"$version\"" "\"ProductVersion\", \"$version\"" \
-    '"ProductName", "rectangle"' '"FileDescription", ' '"LegalCopyright", "Copyright (c) 2026' \
-    'requestedExecutionLevel level=""asInvoker""' \
-    'supportedOS Id=""{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}""'; do
-    grep -qF "$entry" <<<"$resources" || fail "rectangle.exe's resources lack $entry"
-  done
-  echo "zip: $(basename "$zip"): contents and report as expected"
-
-  # The installer: per machine into Program Files, the folder on the system
-  # PATH, replaced by a later version, and removed without a trace.
-  msi=$packages/$name.msi
-  folder="$work/wineprefix/drive_c/Program Files/rectangle"
   path_value() {
     run_wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' /v PATH |
       tr -d '\r' | sed -n 's/.*PATH *REG_[A-Z_]*SZ *//p'
   }
+  # What Windows lists as installed, 64-bit programs and 32-bit ones.
   installed_versions() {
-    run_wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s |
-      tr -d '\r' | awk '$1 == "DisplayName" { name = $NF } $1 == "DisplayVersion" && name == "rectangle" { print $NF }'
+    local view
+    for view in 'HKLM\Software' 'HKLM\Software\Wow6432Node'; do
+      run_wine reg query "$view\Microsoft\Windows\CurrentVersion\Uninstall" /s 2>/dev/null |
+        tr -d '\r' | awk '$1 == "DisplayName" { name = $NF } $1 == "DisplayVersion" && name == "rectangle" { print $NF }'
+    done
   }
-  run_wine msiexec /i "Z:$msi" /qn || fail "msiexec /i"
-  same_lines "LICENSE.txt
+  # Each processor's packages: the package name's processor, mingw-w64's
+  # triple, the installer's processor and its Program Files folder.
+  check_windows() {  # x86_64|x86 triple msi-arch program-files
+    local processor=$1 triple=$2 arch=$3 program_files=$4
+    fresh_windows "$arch"
+    checksums "rectangle-$version-Windows-$processor.zip" "rectangle-$version-Windows-$processor.msi"
+    local name=rectangle-$version-Windows-$processor
+    local zip=$packages/$name.zip
+    same_lines "$name/LICENSE.txt
+$name/README.md
+$name/THIRD-PARTY-NOTICES.txt
+$name/rectangle.exe
+$name/rectangle.html" "$(cmake -E tar tf "$zip" | grep -v '/$')" || fail "$processor zip contents"
+    (cd "$work" && cmake -E tar xf "$zip")
+    output=$(run_wine "$work/$name/rectangle.exe" -s1 4 -s2 5)
+    [[ $output == "$expected" ]] || fail "rectangle.exe from the $processor zip printed: $output"
+    grep -q '<title>RECTANGLE(1)</title>' "$work/$name/rectangle.html" || fail "the manual page"
+    # The version resource and the manifest, as Windows reads them.
+    resources=$("$triple-windres" -i "$work/$name/rectangle.exe" -O rc)
+    for entry in "\"FileVersion\", \"$version\"" "\"ProductVersion\", \"$version\"" \
+      '"ProductName", "rectangle"' '"FileDescription", ' '"LegalCopyright", "Copyright (c) 2026' \
+      'requestedExecutionLevel level=""asInvoker""' \
+      'supportedOS Id=""{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}""'; do
+      grep -qF "$entry" <<<"$resources" || fail "$processor rectangle.exe's resources lack $entry"
+    done
+    echo "zip: $(basename "$zip"): contents and report as expected"
+
+    # The installer: per machine into its Program Files, the folder on the
+    # system PATH, replaced by a later version, and removed without a trace.
+    local msi=$packages/$name.msi
+    local folder="$prefix/drive_c/$program_files/rectangle"
+    [[ $(msiinfo suminfo "$msi" | sed -n 's/^Template: //p') == "$([[ $arch == x64 ]] && echo x64 || echo Intel);1033" ]] ||
+      fail "$processor msi's platform: $(msiinfo suminfo "$msi" | grep Template)"
+    run_wine msiexec /i "Z:$msi" /qn || fail "msiexec /i"
+    same_lines "LICENSE.txt
 README.md
 THIRD-PARTY-NOTICES.txt
 rectangle.exe
-rectangle.html" "$(ls "$folder")" || fail "installed files"
-  # A Windows path, whose last character is a backslash.
-  # shellcheck disable=SC1003
-  [[ $(path_value) == *'C:\Program Files\rectangle\' ]] || fail "PATH after install: $(path_value)"
-  output=$(run_wine cmd /c "rectangle -s1 4 -s2 5" | tr -d '\r')
-  [[ $output == "$expected" ]] || fail "rectangle from the PATH printed: $output"
-  [[ $(installed_versions) == "$version" ]] || fail "installed: $(installed_versions)"
+rectangle.html" "$(ls "$folder")" || fail "$processor installed files"
+    # A Windows path, whose last character is a backslash.
+    # shellcheck disable=SC1003
+    [[ $(path_value) == *"C:\\$program_files\\rectangle\\" ]] || fail "PATH after install: $(path_value)"
+    output=$(run_wine cmd /c "rectangle -s1 4 -s2 5" | tr -d '\r')
+    [[ $output == "$expected" ]] || fail "rectangle from the PATH printed: $output"
+    [[ $(installed_versions) == "$version" ]] || fail "installed: $(installed_versions)"
 
-  # A later version, made from the same staged files, replaces this one.
-  later=$(awk -F. '{ print $1 "." $2 "." $3 + 1 }' <<<"$version")
-  cmake -DCPACK_RECTANGLE_VERSION="$later" \
-    -DCPACK_RECTANGLE_WXS_TEMPLATE="$PWD/packaging/windows/rectangle.wxs.in" \
-    -DCPACK_TEMPORARY_DIRECTORY="$work/$name" -DCPACK_TOPLEVEL_DIRECTORY="$work/later" \
-    -DCPACK_PACKAGE_FILE_NAME=later -P packaging/windows/make_msi.cmake >/dev/null
-  run_wine msiexec /i "Z:$work/later/msi/later.msi" /qn || fail "msiexec /i of $later"
-  [[ $(installed_versions) == "$later" ]] || fail "after the upgrade: $(installed_versions | xargs)"
-  [[ -f "$folder/rectangle.exe" ]] || fail "the upgrade removed the program"
+    # A later version, made from the same staged files, replaces this one.
+    later=$(awk -F. '{ print $1 "." $2 "." $3 + 1 }' <<<"$version")
+    cmake -DCPACK_RECTANGLE_VERSION="$later" -DCPACK_RECTANGLE_MSI_ARCH="$arch" \
+      -DCPACK_RECTANGLE_WXS_TEMPLATE="$PWD/packaging/windows/rectangle.wxs.in" \
+      -DCPACK_TEMPORARY_DIRECTORY="$work/$name" -DCPACK_TOPLEVEL_DIRECTORY="$work/later-$arch" \
+      -DCPACK_PACKAGE_FILE_NAME=later -P packaging/windows/make_msi.cmake >/dev/null
+    run_wine msiexec /i "Z:$work/later-$arch/msi/later.msi" /qn || fail "msiexec /i of $later"
+    [[ $(installed_versions) == "$later" ]] || fail "after the upgrade: $(installed_versions | xargs)"
+    [[ -f "$folder/rectangle.exe" ]] || fail "the upgrade removed the program"
 
-  run_wine msiexec /x "Z:$work/later/msi/later.msi" /qn || fail "msiexec /x"
-  [[ ! -e $folder ]] || fail "files left after removal: $(ls "$folder")"
-  [[ $(path_value) != *rectangle* ]] || fail "PATH after removal: $(path_value)"
+    run_wine msiexec /x "Z:$work/later-$arch/msi/later.msi" /qn || fail "msiexec /x"
+    [[ ! -e $folder ]] || fail "files left after removal: $(ls "$folder")"
+    [[ $(path_value) != *rectangle* ]] || fail "PATH after removal: $(path_value)"
+    [[ -z $(installed_versions) ]] || fail "still registered: $(installed_versions)"
+    echo "msi: $(basename "$msi"): installs, runs from the PATH, upgrades to $later, removes cleanly"
+  }
+  check_windows x86_64 x86_64-w64-mingw32 x64 "Program Files"
+  check_windows x86 i686-w64-mingw32 x86 "Program Files (x86)"
+
+  # One upgrade family: either package installed over the other replaces
+  # it, and the machine has one rectangle, on the PATH once.
+  one_installed() {  # the Program Files folder that holds it
+    local other
+    [[ $(installed_versions) == "$version" ]] || fail "installed: $(installed_versions | xargs)"
+    [[ -f "$prefix/drive_c/$1/rectangle/rectangle.exe" ]] || fail "no rectangle in $1"
+    for other in "Program Files" "Program Files (x86)"; do
+      [[ $other == "$1" || ! -e "$prefix/drive_c/$other/rectangle" ]] ||
+        fail "rectangle left in $other"
+    done
+    [[ $(grep -o rectangle <<<"$(path_value)" | wc -l) == 1 ]] || fail "PATH: $(path_value)"
+    # The PATH searched as Windows searches it, past empty entries: Wine's
+    # removal of the replaced package's entry leaves one (";;"), at which
+    # Wine's cmd stops looking.
+    local entry found=""
+    while IFS= read -r -d ';' entry; do
+      [[ -n $entry ]] || continue
+      entry=${entry//\\//}
+      [[ -f "$prefix/drive_c/${entry#C:/}/rectangle.exe" ]] && { found=$entry; break; }
+    done <<<"$(path_value);"
+    [[ $found == "C:/$1/rectangle/" ]] || fail "rectangle found on the PATH in: ${found:-nothing}"
+    output=$(run_wine "${found}rectangle.exe" -s1 4 -s2 5 | tr -d '\r')
+    [[ $output == "$expected" ]] || fail "rectangle from the PATH printed: $output"
+  }
+  fresh_windows both
+  x64=$packages/rectangle-$version-Windows-x86_64.msi
+  x86=$packages/rectangle-$version-Windows-x86.msi
+  run_wine msiexec /i "Z:$x64" /qn || fail "msiexec /i x64"
+  run_wine msiexec /i "Z:$x86" /qn || fail "msiexec /i x86 over x64"
+  one_installed "Program Files (x86)"
+  run_wine msiexec /i "Z:$x64" /qn || fail "msiexec /i x64 over x86"
+  one_installed "Program Files"
+  run_wine msiexec /x "Z:$x64" /qn || fail "msiexec /x"
   [[ -z $(installed_versions) ]] || fail "still registered: $(installed_versions)"
-  echo "msi: $(basename "$msi"): installs, runs from the PATH, upgrades to $later, removes cleanly"
+  echo "msi: x86 over x64 and x64 over x86 each leave one rectangle, on the PATH once"
   exit 0
 fi
 

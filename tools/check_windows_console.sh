@@ -7,7 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 exe=${1:-build/windows/rectangle.exe}
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-export WINEDEBUG=-all WINEPREFIX="$PWD/build/windows/wineprefix" LANG=C.UTF-8
+# The build's own prefix, as its tests use it.
+WINEPREFIX="$PWD/$(dirname "$exe")/wineprefix"
+export WINEDEBUG=-all WINEPREFIX LANG=C.UTF-8
 status=0
 screen=$(script -qec "$wine $exe -s1 '日本ä'" /dev/null </dev/null) || status=$?
 [[ $status == 2 ]] || { echo "console run: status $status, expected 2" >&2; exit 1; }

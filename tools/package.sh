@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release packages into build/packages/, each with its checksum
 # file (<package>.sha256, from CPack) beside it: the static .tar.gz (on musl)
-# and the .deb for x86-64 Linux; with --windows the .zip and the .msi; with
+# and the .deb for x86-64 Linux; with --windows the .zip and the .msi of
+# 64-bit and of 32-bit (x86) Windows; with
 # --cross a static .tar.gz (on musl) and a .deb for each other architecture
 # that Debian releases; with --linux both, every Linux architecture's
 # .tar.gz and .deb. --next-version builds the committed tree again as
@@ -123,7 +124,9 @@ cross() {
 }
 case ${1:-} in
 --windows)
-  build windows "rectangle-$version-Windows-x86_64.zip" "rectangle-$version-Windows-x86_64.msi" ;;
+  build windows "rectangle-$version-Windows-x86_64.zip" "rectangle-$version-Windows-x86_64.msi"
+  build windows-i686 "rectangle-$version-Windows-x86.zip" "rectangle-$version-Windows-x86.msi"
+  ;;
 --cross) cross ;;
 --linux)
   native

@@ -22,6 +22,26 @@ execute_process(COMMAND date -u -d @${epoch} "+%Y-%m-%d %H:%M:%S"
                 OUTPUT_VARIABLE build_time OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 
 set(version ${CPACK_RECTANGLE_VERSION})
+# The processor: x64, or x86 for a 32-bit build, which installs into the
+# 32-bit Program Files and has product and component codes of its own. Both
+# share the upgrade code: one replaces the other, whichever comes later.
+if(NOT DEFINED CPACK_RECTANGLE_MSI_ARCH)
+  set(CPACK_RECTANGLE_MSI_ARCH x64)
+endif()
+set(arch ${CPACK_RECTANGLE_MSI_ARCH})
+if(arch STREQUAL "x64")
+  set(PROGRAM_FILES ProgramFiles64Folder)
+  set(win64 yes)
+  set(template_platform x64)
+  set(code_prefix "")  # the codes of the first, 64-bit, packages stay as they were
+elseif(arch STREQUAL "x86")
+  set(PROGRAM_FILES ProgramFilesFolder)
+  set(win64 no)
+  set(template_platform Intel)
+  set(code_prefix "x86 ")
+else()
+  message(FATAL_ERROR "CPACK_RECTANGLE_MSI_ARCH is x64 or x86, not ${arch}")
+endif()
 # The upgrade code lives in the template: it ties every version of the
 # product together, so that a later one replaces an earlier one.
 file(READ ${CPACK_RECTANGLE_WXS_TEMPLATE} template)
@@ -35,8 +55,8 @@ function(derived_guid name out)
   string(UUID guid NAMESPACE ${upgrade_code} NAME ${name} TYPE SHA1 UPPER)
   set(${out} ${guid} PARENT_SCOPE)
 endfunction()
-derived_guid("product ${version}" PRODUCT_CODE)
-derived_guid("package ${version}" PACKAGE_CODE)
+derived_guid("product ${code_prefix}${version}" PRODUCT_CODE)
+derived_guid("package ${code_prefix}${version}" PACKAGE_CODE)
 set(VERSION ${version})
 
 set(staged ${CPACK_TEMPORARY_DIRECTORY})
@@ -47,10 +67,10 @@ set(COMPONENT_REFS "")
 set(index 0)
 foreach(file IN LISTS files)
   math(EXPR index "${index} + 1")
-  derived_guid("file ${file}" guid)
+  derived_guid("file ${code_prefix}${file}" guid)
   # The program's component also carries the PATH entry.
   string(APPEND COMPONENTS
-    "          <Component Id=\"c${index}\" Guid=\"${guid}\" Win64=\"yes\">\n"
+    "          <Component Id=\"c${index}\" Guid=\"${guid}\" Win64=\"${win64}\">\n"
     "            <File Id=\"f${index}\" Name=\"${file}\" Source=\"${file}\" KeyPath=\"yes\"/>\n"
     "          </Component>\n")
   string(APPEND COMPONENT_REFS "      <ComponentRef Id=\"c${index}\"/>\n")
@@ -70,7 +90,7 @@ configure_file(${CPACK_RECTANGLE_WXS_TEMPLATE} ${work}/rectangle.wxs @ONLY)
 set(msi ${work}/${CPACK_PACKAGE_FILE_NAME}.msi)
 file(REMOVE ${msi})
 # wixl takes the files relative to where it runs.
-execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${FAKETIME} -f ${build_time} ${WIXL} -a x64 -o ${msi} ${work}/rectangle.wxs
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${FAKETIME} -f ${build_time} ${WIXL} -a ${arch} -o ${msi} ${work}/rectangle.wxs
                 WORKING_DIRECTORY ${staged}
                 COMMAND_ERROR_IS_FATAL ANY)
 
@@ -86,9 +106,14 @@ msi_query("CREATE TABLE `Environment` (`Environment` CHAR(72) NOT NULL, `Name` C
 msi_query("INSERT INTO `Environment` (`Environment`, `Name`, `Value`, `Component_`) VALUES ('PATH', '=-*PATH', '[~];[INSTALLDIR]', '${program_component}')")
 msi_query("INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('RemoveEnvironmentStrings', 3300)")
 msi_query("INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('WriteEnvironmentStrings', 5200)")
+# The same version of the other processor's package is replaced too (wixl's
+# upgrade row stops short of this version): a machine has one rectangle.
+# (513: migrate the features, and the maximum version included.)
+msi_query("DELETE FROM `Upgrade` WHERE `ActionProperty` = 'WIX_UPGRADE_DETECTED'")
+msi_query("INSERT INTO `Upgrade` (`UpgradeCode`, `VersionMax`, `Attributes`, `ActionProperty`) VALUES ('{${upgrade_code}}', '${version}', 513, 'WIX_UPGRADE_DETECTED')")
 # wixl gives every build a random package code; this one is derived.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${FAKETIME} -f ${build_time} ${MSIBUILD} ${msi}
-                        -s "rectangle ${version}" "the rectangle developers" "x64;1033"
+                        -s "rectangle ${version}" "the rectangle developers" "${template_platform};1033"
                         "{${PACKAGE_CODE}}"
                 COMMAND_ERROR_IS_FATAL ANY)
 set(CPACK_EXTERNAL_BUILT_PACKAGES ${msi})
