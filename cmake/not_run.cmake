@@ -10,11 +10,20 @@ function(rectangle_not_run name reason)
                                           LABELS "${arg_LABELS}")
 endfunction()
 
-# A test that needs a program found on this machine: without it, not run,
-# and said so at configure time too.
-function(rectangle_find_tool variable program package test)
-  find_program(${variable} ${program})
-  if(NOT ${variable})
-    message(WARNING "${test} will not run: ${program} not found (apt-get install ${package})")
+# A test that needs a program of this machine's (TOOL, from the Debian
+# package PACKAGE): without it, not run, and said so at configure time too.
+# rectangle_tool_test(NAME TOOL program PACKAGE package LABELS label...
+#                     COMMAND command...)
+function(rectangle_tool_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TOOL;PACKAGE" "LABELS;COMMAND")
+  string(TOUPPER "RECTANGLE_${arg_TOOL}" variable)
+  find_program(${variable} ${arg_TOOL})
+  if(${variable})
+    add_test(NAME ${name} COMMAND ${arg_COMMAND})
+    set_tests_properties(${name} PROPERTIES LABELS "${arg_LABELS}")
+  else()
+    set(reason "${arg_TOOL} not found (apt-get install ${arg_PACKAGE})")
+    message(WARNING "${name} will not run: ${reason}")
+    rectangle_not_run(${name} "${reason}" LABELS ${arg_LABELS})
   endif()
 endfunction()
