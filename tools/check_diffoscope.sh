@@ -15,6 +15,7 @@ trap 'rm -rf "$work"' EXIT
 failed=0
 
 plant() { sed 's/pinta-ala/pinta-alX/g' "$1" >"$2"; }  # same length, bytes kept
+plant_in_place() { plant "$1" "$work/planted" && cat "$work/planted" >"$1"; }
 # explained NAME ORIGINAL CHANGED EXPECTED...: each expected text is in
 # diffoscope's explanation.
 explained() {
@@ -49,14 +50,14 @@ tarball=$packages/rectangle-$version-Linux-x86_64.tar.gz
 mkdir "$work/tar"
 tar -xzf "$tarball" -C "$work/tar"
 folder=$(basename "$tarball" .tar.gz)
-plant "$work/tar/$folder/bin/rectangle" "$work/rectangle" && cat "$work/rectangle" >"$work/tar/$folder/bin/rectangle"
+plant_in_place "$work/tar/$folder/bin/rectangle"
 tar -czf "$work/changed.tar.gz" -C "$work/tar" "$folder"
 explained tar.gz "$tarball" "$work/changed.tar.gz" "$folder/bin/rectangle" "${elf[@]}"
 
 # The .deb, likewise.
-deb=$packages/rectangle_${version}_amd64.deb
+deb=$packages/rectangle_${version}_$(dpkg --print-architecture).deb
 dpkg-deb -R "$deb" "$work/deb"
-plant "$work/deb/usr/bin/rectangle" "$work/rectangle" && cat "$work/rectangle" >"$work/deb/usr/bin/rectangle"
+plant_in_place "$work/deb/usr/bin/rectangle"
 # Its md5sums too, as a real difference would have them: diffoscope skips
 # a member whose sums agree.
 (cd "$work/deb" && find usr -type f -print0 | sort -z | xargs -0 md5sum >DEBIAN/md5sums)

@@ -31,14 +31,18 @@ if [[ $kind != checks ]]; then
       { echo "MISSING: $test was not registered in this build"; failed=1; }
   done
 fi
-for skip in "${skipped[@]}"; do
-  listed=0
-  for pattern in "${expected[@]}"; do
-    # The rows are patterns.
+# Whether any of the patterns matches the word (the rows are patterns).
+matches() {  # word, patterns...
+  local word=$1 pattern
+  shift
+  for pattern; do
     # shellcheck disable=SC2053
-    [[ $skip == $pattern ]] && listed=1
+    [[ $word == $pattern ]] && return 0
   done
-  if ((listed)); then
+  return 1
+}
+for skip in "${skipped[@]}"; do
+  if matches "$skip" "${expected[@]}"; then
     echo "skipped by design ($kind): $skip"
   else
     echo "NOT RUN, and not listed in tests/expected_skips.txt for a build of kind $kind: $skip"
@@ -48,8 +52,7 @@ done
 for pattern in "${expected[@]}"; do
   found=0
   for skip in "${skipped[@]}"; do
-    # shellcheck disable=SC2053
-    [[ $skip == $pattern ]] && found=1
+    matches "$skip" "$pattern" && found=1
   done
   ((found)) || { echo "RAN, though tests/expected_skips.txt lists it as skipped for a build of kind $kind: $pattern"; failed=1; }
 done
