@@ -8,12 +8,14 @@
 #   tarball  the .tar.gz installed under /usr/local, and cmake-install
 #          `cmake --install` to /usr/local, each by README's own lines: the
 #          command from the PATH, `man rectangle`, the completions likewise;
-#          then removed by README's lines, and no file or folder that the
-#          install made is left;
+#          then removed by README's lines, leaving the prefix as it was;
+#          again once zsh and fish are purged, over a private folder;
 #   home   the .tar.gz installed under ~/.local by a user without root, by
 #          README's lines, the same way, for a user whose login shell is
 #          bash, zsh or fish, with README's line for that shell: the PATH,
-#          the manual and the completions as that user logs in.
+#          the manual and the completions as that user logs in; over private
+#          folders, and again with no ~/.local and no zsh or fish; each
+#          removal leaves ~/.local as it was.
 # Needs the .deb in build/packages (tools/package.sh) and, for the upgrade,
 # in build/packages/next (tools/package.sh --next-version); the release
 # build for cmake-install.
@@ -36,14 +38,38 @@ snapshot() {
     -o -path /root -o -path /home \) -prune -o -print | LC_ALL=C sort
 }
 
-# What an install under a prefix makes: the .tar.gz's folders and files,
-# and the prefix itself; the same for `cmake --install`.
 tarball=build/packages/rectangle-$version-Linux-x86_64.tar.gz
-made_by_install() {  # prefix
-  echo "$1"
-  tar tzf "$tarball" | sed -e 's|^[^/]*/||' -e 's|/$||' -e '/^$/d' -e "s|^|$1/|"
+
+# Every file and folder under a prefix, with its mode and owner, but for
+# what the shells that try the command write there for themselves:
+shells_own=(
+  share/fish                           # fish's folder for its own data,
+  share/fish/fish_history              # its history,
+  share/fish/generated_completions     # and what it makes of the manuals
+  'share/fish/generated_completions/*' # when it first starts
+)
+listing_of() {  # prefix
+  local path rest own
+  [[ -e $1 ]] || return 0
+  find "$1" -printf '%P\t%M %u:%g\n' | while IFS=$'\t' read -r path rest; do
+    for own in "${shells_own[@]}"; do
+      # shellcheck disable=SC2053 # a pattern, by design
+      [[ $path != $own ]] || continue 2
+    done
+    echo "${path:-.} $rest"
+  done | LC_ALL=C sort
 }
-existing() { while read -r path; do [[ ! -e $path ]] || echo "$path"; done; }
+
+# A removal leaves the prefix as it was before the install.
+as_it_was() {  # what listing_of printed before, prefix
+  local after
+  after=$(listing_of "$2")
+  if [[ $after == "$1" ]]; then
+    echo "$2 is as it was before the install"
+  else
+    fail "the removal left $2 changed (< before, > after):"$'\n'"$(diff <(echo "$1") <(echo "$after"))"
+  fi
+}
 
 # The mode, owner and time of each folder under a prefix: an install keeps
 # those of the folders that are there already.
@@ -88,6 +114,20 @@ as_user_meets_it() {  # user, prefix, and "completions" to try them too
   fi
 }
 
+# The test user goes, with anything its shells left running in this root
+# (fish goes on making completions of the manuals after it exits). Other
+# roots on the machine may have a user of the same number.
+remove_tester() {
+  local process
+  for process in /proc/[0-9]*; do
+    if [[ $(stat -c %U "$process" 2>/dev/null) == tester && $process/root -ef / ]]; then
+      kill -KILL "${process#/proc/}" 2>/dev/null || true
+    fi
+  done
+  userdel --remove tester 2>&1 | grep -v 'mail spool' >&2 || true
+  ! id tester >/dev/null 2>&1 || fail "the user tester is still there"
+}
+
 # The same for a user of each login shell a user may have (usermod -s),
 # logging in with su -l: an install for everyone needs no line of theirs.
 # The user is made (useradd) before, and removed after, what it checks.
@@ -98,17 +138,6 @@ as_each_login_shell_meets_it() {  # prefix
     usermod -s "$(command -v "$shell")" tester
     as_user_meets_it tester "$1" completions
   done
-}
-
-# Every folder and file that the install made is gone again.
-nothing_left_of() {  # what existed before, prefix
-  local left
-  left=$(comm -13 <(sort <<<"$1") <(made_by_install "$2" | existing | sort))
-  if [[ -z $left ]]; then
-    echo "nothing left behind"
-  else
-    fail "left behind: $(xargs <<<"$left")"
-  fi
 }
 
 case ${1:-} in
@@ -135,55 +164,66 @@ deb)
   else
     fail "the purge left the system changed:"$'\n'"$left"
   fi
-  userdel --remove tester 2>/dev/null
+  remove_tester
   ;;
 tarball | cmake-install)
   [[ ! -e /usr/local/bin/rectangle ]] || { echo "/usr/local/bin/rectangle is in the way" >&2; exit 1; }
   folder=$(mktemp -d)
   cp "$tarball" "$folder/"
-  made_before=$(made_by_install /usr/local | existing)
-  folders_before=$(folders_of /usr/local)
   if [[ $1 == tarball ]]; then
-    echo "== the .tar.gz under /usr/local =="
     install=$(tools/readme_block.sh install-tarball-usr-local)
-    (cd "$folder" && bash -ec "$install")
   else
-    echo "== cmake --install to /usr/local =="
     install=$(tools/readme_block.sh install-cmake)
-    bash -ec "$install" >/dev/null
   fi
+  remove=$(tools/readme_block.sh remove-usr-local)
+  # The archive's lines run in the folder that holds the download, cmake's in
+  # the source folder.
+  install_by_readme() {
+    if [[ $1 == tarball ]]; then (cd "$folder" && bash -ec "$install"); else bash -ec "$install" >/dev/null; fi
+  }
+  remove_by_readme() { (cd "$folder" && bash -ec "$remove"); }
+
+  echo "== $1 under /usr/local, with zsh and fish =="
+  before=$(listing_of /usr/local)
+  folders_before=$(folders_of /usr/local)
+  install_by_readme "$1"
   folders_kept "$folders_before" /usr/local
   as_user_meets_it root /usr/local completions
   useradd --create-home --shell /bin/bash tester
   as_each_login_shell_meets_it /usr/local
-  userdel --remove tester 2>/dev/null
+  remove_tester
   echo "== removed =="
-  remove=$(tools/readme_block.sh remove-usr-local)
-  (cd "$folder" && bash -ec "$remove")
-  nothing_left_of "$made_before" /usr/local
+  remove_by_readme
+  as_it_was "$before" /usr/local
+
+  echo "== $1 under /usr/local, without zsh and fish, over a private folder =="
+  apt-get purge -y -q zsh zsh-common fish fish-common >/dev/null 2>&1
+  ! command -v zsh fish >/dev/null || fail "zsh or fish still installed"
+  mkdir -m 0700 /usr/local/share/bash-completion
+  before=$(listing_of /usr/local)
+  folders_before=$(folders_of /usr/local)
+  install_by_readme "$1"
+  folders_kept "$folders_before" /usr/local
+  [[ $(rectangle -s1 4 -s2 5) == $'pinta-ala 20\npiiri 18' ]] || fail "rectangle from root's PATH"
+  echo "== removed =="
+  remove_by_readme
+  as_it_was "$before" /usr/local
   ;;
 home)
-  id tester >/dev/null 2>&1 || useradd --create-home --shell /bin/bash tester
   folder=$(mktemp -d)
   cp "$tarball" "$folder/"
   chmod -R a+rX "$folder"
-  # Private folders of the user's, which the install must leave private.
-  su -l tester -c 'mkdir -p -m 0700 ~/.local/share ~/.local/bin'
-  made_before=$(made_by_install /home/tester/.local | existing)
   install="cd $folder && $(tools/readme_block.sh install-tarball-home)"
   remove="cd $folder && $(tools/readme_block.sh remove-home)"
-  echo "== the .tar.gz under ~/.local, by a user without root =="
-  folders_before=$(folders_of /home/tester/.local)
+  home_prefix=/home/tester/.local
+
+  echo "== the .tar.gz under ~/.local, over private folders, by a user of each login shell =="
+  useradd --create-home --shell /bin/bash tester
+  su -l tester -c 'mkdir -p -m 0700 ~/.local/share ~/.local/bin'
+  before=$(listing_of $home_prefix)
+  folders_before=$(folders_of $home_prefix)
   su -l tester -c "$install"
-  folders_kept "$folders_before" /home/tester/.local
-  as_user_meets_it tester /home/tester/.local
-  echo "== removed =="
-  su -l tester -c "$remove"
-  nothing_left_of "$made_before" /home/tester/.local
-  # The shells keep files of their own under ~/.local: the completions are
-  # tried on an install of their own, by a user of each login shell, with
-  # the line README gives for that shell, written where README says.
-  su -l tester -c "$install"
+  folders_kept "$folders_before" $home_prefix
   for shell in bash zsh fish; do
     echo "== under ~/.local, for a user whose login shell is $shell =="
     usermod -s "$(command -v "$shell")" tester
@@ -194,9 +234,24 @@ home)
         su -l tester -s /bin/bash -c 'mkdir -p ~/.config/fish && cat >>~/.config/fish/config.fish'
       ;;
     esac
-    as_user_meets_it tester /home/tester/.local completions
+    as_user_meets_it tester $home_prefix completions
   done
-  userdel --remove tester 2>/dev/null
+  echo "== removed =="
+  su -l tester -s /bin/bash -c "$remove"
+  as_it_was "$before" $home_prefix
+  remove_tester
+
+  echo "== the .tar.gz under ~/.local, with no ~/.local before, without zsh and fish =="
+  apt-get purge -y -q zsh zsh-common fish fish-common >/dev/null 2>&1
+  useradd --create-home --shell /bin/bash tester
+  before=$(listing_of $home_prefix)
+  su -l tester -c "$install"
+  as_user_meets_it tester $home_prefix
+  echo "== removed =="
+  su -l tester -c "$remove"
+  as_it_was "$before" $home_prefix
+  [[ ! -e $home_prefix ]] || fail "$home_prefix is still there"
+  remove_tester
   ;;
 *)
   sed -n '/^# Usage/p' "$0" >&2
