@@ -1,4 +1,4 @@
-# Holds CMakePresets.json to its shape, so that a target is added with a
+# Holds CMakePresets.json, with the files it includes, to its shape, so that a target is added with a
 # toolchain file and a few lines, and nothing is written twice:
 #   - a visible configure preset sets only what it inherits, its display
 #     name and its cache variables, and no value that a preset it inherits
@@ -13,6 +13,42 @@
 cmake_minimum_required(VERSION 3.25)
 file(READ ${PRESETS} json)
 set(failures "")
+
+# The presets of the files it includes (and they in turn), as if they were
+# its own: `json` ends up with them all.
+function(merge_included file)
+  file(READ ${file} text)
+  get_filename_component(folder ${file} DIRECTORY)
+  string(JSON count ERROR_VARIABLE error LENGTH "${text}" include)
+  if(NOT error AND count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      string(JSON included GET "${text}" include ${i})
+      merge_included(${folder}/${included})
+    endforeach()
+  endif()
+  if(NOT file STREQUAL PRESETS)
+    foreach(kind configurePresets buildPresets testPresets packagePresets workflowPresets)
+      string(JSON count ERROR_VARIABLE error LENGTH "${text}" ${kind})
+      if(error OR count EQUAL 0)
+        continue()
+      endif()
+      string(JSON have ERROR_VARIABLE error LENGTH "${json}" ${kind})
+      if(error)
+        string(JSON json SET "${json}" ${kind} "[]")
+        set(have 0)
+      endif()
+      math(EXPR last "${count} - 1")
+      foreach(i RANGE ${last})
+        string(JSON member GET "${text}" ${kind} ${i})
+        math(EXPR at "${have} + ${i}")
+        string(JSON json SET "${json}" ${kind} ${at} "${member}")
+      endforeach()
+    endforeach()
+  endif()
+  set(json "${json}" PARENT_SCOPE)
+endfunction()
+merge_included(${PRESETS})
 macro(fail text)
   string(APPEND failures "  ${text}\n")
 endmacro()

@@ -20,7 +20,7 @@ preset=${1:?usage: tools/check_build_flags.sh PRESET}
 build=build/checks/flags-$preset
 rm -rf "$build"
 cmake --preset "$preset" -B "$build" -DBUILD_TESTING=OFF >/dev/null
-architecture=$(sed -n 's/^RECTANGLE_DEBIAN_ARCHITECTURE:[A-Z]*=//p' "$build/CMakeCache.txt")
+architecture=$(sed -n 's/^RECTANGLE_ARCHITECTURE:[A-Z]*=//p' "$build/CMakeCache.txt")
 [[ -n $architecture ]] || architecture=$(dpkg --print-architecture)
 ignored=(--ignore-flag -g --ignore-flag -fPIE)
 grep -q '^RECTANGLE_MUSL_TRIPLE:STRING=.' "$build/CMakeCache.txt" &&

@@ -255,11 +255,11 @@ $name/share/zsh/site-functions/_rectangle" "$(tar tzf "$tgz" | grep -v '/$')" ||
 }
 
 if [[ ${1:-} == --cross ]]; then
-  while read -r _ processor architecture emulator <&3; do
+  while read -r architecture processor emulator _ <&3; do
     checksums "rectangle-$version-Linux-$processor.tar.gz" "rectangle_${version}_$architecture.deb"
     check_tgz "$processor" "$emulator"
     check_deb "$architecture" "$emulator -L $PWD/build/target-libc/$architecture/root"
-  done 3< <(grep -v "^#" packaging/architectures.txt)
+  done 3< <(tools/architectures.sh)
   exit 0
 fi
 

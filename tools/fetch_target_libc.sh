@@ -8,7 +8,7 @@
 # Usage: tools/fetch_target_libc.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-while read -r _ _ architecture _; do
+while read -r architecture _; do
   folder=build/target-libc/$architecture
   compgen -G "$folder/libc6_*_$architecture.deb" >/dev/null && continue
   mkdir -p "$folder"
@@ -19,4 +19,4 @@ while read -r _ _ architecture _; do
     echo "fetch_target_libc.sh: cannot download libc6:$architecture (dpkg --add-architecture $architecture; apt-get update)" >&2
     exit 1
   }
-done < <(grep -v '^#' packaging/architectures.txt)
+done < <(tools/architectures.sh)

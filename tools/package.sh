@@ -93,16 +93,16 @@ native() {
 cross() {
   # Every architecture's libc6 is there before anything is built.
   local missing=()
-  while read -r _ _ architecture _; do
+  while read -r architecture _; do
     compgen -G "build/target-libc/$architecture/libc6_*_$architecture.deb" >/dev/null ||
       missing+=("libc6:$architecture")
-  done < <(grep -v "^#" packaging/architectures.txt)
+  done < <(tools/architectures.sh)
   if ((${#missing[@]})); then
     echo "package.sh: no ${missing[*]} in build/target-libc: run tools/fetch_target_libc.sh" >&2
     exit 1
   fi
-  while read -r preset processor architecture _ <&3; do
-    build "$preset-musl" "rectangle-$version-Linux-$processor.tar.gz"
+  while read -r architecture processor _ <&3; do
+    build "$architecture-musl" "rectangle-$version-Linux-$processor.tar.gz"
     # dpkg-shlibdeps reads the target's libc6, its library and its symbols
     # file, as if it were being built beside the command: the package from
     # Debian's archive, unpacked with its control files. Installing it
@@ -118,9 +118,9 @@ cross() {
       while IFS= read -r -d '' link; do ln -sfnr "$libc/root$(readlink "$link")" "$link"; done
     multiarch=$(dpkg-architecture -a "$architecture" -q DEB_HOST_MULTIARCH 2>/dev/null)
     cpack_options=(-D "CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS=$PWD/$libc/root/lib/$multiarch")
-    DEB_HOST_ARCH=$architecture build "$preset" "rectangle_${version}_$architecture.deb"
+    DEB_HOST_ARCH=$architecture build "$architecture" "rectangle_${version}_$architecture.deb"
     cpack_options=()
-  done 3< <(grep -v "^#" packaging/architectures.txt)
+  done 3< <(tools/architectures.sh)
 }
 case ${1:-} in
 --windows)
