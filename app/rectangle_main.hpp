@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
+#include "app/output_stream.hpp"
 #include "cli/option_table.hpp"
-#include "platform/streams.hpp"
 
 namespace rectangle {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/streams.hpp"
+#include "app/output_stream.hpp"
 
 namespace rectangle::testing_support {
 

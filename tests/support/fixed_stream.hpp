@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/streams.hpp"
+#include "app/output_stream.hpp"
 
 namespace rectangle::testing_support {
 

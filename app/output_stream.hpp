@@ -6,8 +6,9 @@
 
 namespace rectangle {
 
-// A standard stream as the main routine sees it. Each platform provides its
-// own; tests provide fakes. write() completes a write that the system cuts
+// A standard stream as the main routine writes to it: the command's own
+// interface, which each platform's entry point implements for its streams
+// and tests implement with fakes. write() completes a write that the system cuts
 // short with further writes, and returns false when one of them fails.
 class OutputStream : public text::TextSink {
  public:
