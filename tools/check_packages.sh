@@ -43,6 +43,13 @@ fresh_windows() {  # name
   run_wine wineboot -i >/dev/null 2>&1 || true  # a fresh prefix, made quietly
 }
 
+# The package that a preset made whose name ends in the suffix given, by
+# the name CPack gave it (tools/package.sh lists them in <preset>.made).
+made_by() {  # preset, suffix
+  grep -x ".*[.]${2#.}" "$packages/$1.made" 2>/dev/null ||
+    fail "no $2 that $1 made in build/packages: run tools/package.sh"
+}
+
 # Each package's checksum file names it and holds its SHA-256.
 checksums() {  # package files
   local file
@@ -65,19 +72,30 @@ if [[ ${1:-} == --windows ]]; then
         tr -d '\r' | awk '$1 == "DisplayName" { name = $NF } $1 == "DisplayVersion" && name == "rectangle" { print $NF }'
     done
   }
-  # Each processor's packages: the package name's processor, mingw-w64's
-  # triple, the installer's processor and its Program Files folder.
-  check_windows() {  # x86_64|x86 triple msi-arch program-files
-    local processor=$1 triple=$2 arch=$3 program_files=$4
+  # What either package holds: in the .zip's folder, and in the folder the
+  # .msi installs.
+  windows_files="LICENSE.txt
+README.md
+THIRD-PARTY-NOTICES.txt
+rectangle.exe
+rectangle.html"
+  # Each processor's packages: its preset, the package name's processor,
+  # mingw-w64's triple, the installer's processor and its Program Files
+  # folder.
+  check_windows() {  # preset x86_64|x86 triple msi-arch program-files
+    local preset=$1 processor=$2 triple=$3 arch=$4 program_files=$5
     fresh_windows "$arch"
-    checksums "rectangle-$version-Windows-$processor.zip" "rectangle-$version-Windows-$processor.msi"
-    local name=rectangle-$version-Windows-$processor
-    local zip=$packages/$name.zip
-    same_lines "$name/LICENSE.txt
-$name/README.md
-$name/THIRD-PARTY-NOTICES.txt
-$name/rectangle.exe
-$name/rectangle.html" "$(cmake -E tar tf "$zip" | grep -v '/$')" || fail "$processor zip contents"
+    local zip msi name
+    zip=$(made_by "$preset" .zip)
+    msi=$(made_by "$preset" .msi)
+    name=${zip%.zip}
+    [[ $name == "rectangle-$version-Windows-$processor" ]] || fail "$preset made $zip"
+    [[ $msi == "$name.msi" ]] || fail "$preset made $msi"
+    checksums "$zip" "$msi"
+    zip=$packages/$zip
+    msi=$packages/$msi
+    same_lines "$(sed "s|^|$name/|" <<<"$windows_files")" "$(cmake -E tar tf "$zip" | grep -v '/$')" ||
+      fail "$processor zip contents"
     (cd "$work" && cmake -E tar xf "$zip")
     output=$(run_wine "$work/$name/rectangle.exe" -s1 4 -s2 5)
     [[ $output == "$expected" ]] || fail "rectangle.exe from the $processor zip printed: $output"
@@ -94,16 +112,11 @@ $name/rectangle.html" "$(cmake -E tar tf "$zip" | grep -v '/$')" || fail "$proce
 
     # The installer: per machine into its Program Files, the folder on the
     # system PATH, replaced by a later version, and removed without a trace.
-    local msi=$packages/$name.msi
     local folder="$prefix/drive_c/$program_files/rectangle"
     [[ $(msiinfo suminfo "$msi" | sed -n 's/^Template: //p') == "$([[ $arch == x64 ]] && echo x64 || echo Intel);1033" ]] ||
       fail "$processor msi's platform: $(msiinfo suminfo "$msi" | grep Template)"
     run_wine msiexec /i "Z:$msi" /qn || fail "msiexec /i"
-    same_lines "LICENSE.txt
-README.md
-THIRD-PARTY-NOTICES.txt
-rectangle.exe
-rectangle.html" "$(ls "$folder")" || fail "$processor installed files"
+    same_lines "$windows_files" "$(ls "$folder")" || fail "$processor installed files"
     # A Windows path, whose last character is a backslash.
     # shellcheck disable=SC1003
     [[ $(path_value) == *"C:\\$program_files\\rectangle\\" ]] || fail "PATH after install: $(path_value)"
@@ -127,8 +140,8 @@ rectangle.html" "$(ls "$folder")" || fail "$processor installed files"
     [[ -z $(installed_versions) ]] || fail "still registered: $(installed_versions)"
     echo "msi: $(basename "$msi"): installs, runs from the PATH, upgrades to $later, removes cleanly"
   }
-  check_windows x86_64 x86_64-w64-mingw32 x64 "Program Files"
-  check_windows x86 i686-w64-mingw32 x86 "Program Files (x86)"
+  check_windows windows x86_64 x86_64-w64-mingw32 x64 "Program Files"
+  check_windows windows-i686 x86 i686-w64-mingw32 x86 "Program Files (x86)"
 
   # One upgrade family: either package installed over the other replaces
   # it, and the machine has one rectangle, on the PATH once.
@@ -155,8 +168,8 @@ rectangle.html" "$(ls "$folder")" || fail "$processor installed files"
     [[ $output == "$expected" ]] || fail "rectangle from the PATH printed: $output"
   }
   fresh_windows both
-  x64=$packages/rectangle-$version-Windows-x86_64.msi
-  x86=$packages/rectangle-$version-Windows-x86.msi
+  x64=$packages/$(made_by windows .msi)
+  x86=$packages/$(made_by windows-i686 .msi)
   run_wine msiexec /i "Z:$x64" /qn || fail "msiexec /i x64"
   run_wine msiexec /i "Z:$x86" /qn || fail "msiexec /i x86 over x64"
   one_installed "Program Files (x86)"
@@ -180,9 +193,12 @@ check_reports() {  # which package, how to run one of its programs, the command
   [[ $output == "$exact" ]] || fail "rectangle from $1 printed: $output"
 }
 
-check_deb() {  # Debian architecture, how to run one of its programs
-  local arch=$1 runner=$2
-  local deb=$packages/rectangle_${version}_$arch.deb
+check_deb() {  # preset, Debian architecture, how to run one of its programs
+  local preset=$1 arch=$2 runner=$3 deb
+  deb=$(made_by "$preset" .deb)
+  [[ $deb == "rectangle_${version}_$arch.deb" ]] || fail "$preset made $deb"
+  checksums "$deb"
+  deb=$packages/$deb
   field() { dpkg-deb -f "$deb" "$1"; }
   [[ $(field Package) == rectangle ]] || fail "Package: $(field Package)"
   [[ $(field Version) == "$version" ]] || fail "Version: $(field Version)"
@@ -211,8 +227,7 @@ check_deb() {  # Debian architecture, how to run one of its programs
   [[ -z $verdict ]] || fail "lintian: $verdict"
   rm -rf "$work/deb"
   dpkg-deb -x "$deb" "$work/deb"
-  same_lines "rectangle: hardening-no-fortify-functions [usr/bin/rectangle]
-rectangle [amd64 arm64 armel]: spelling-error-in-binary defaul default [usr/bin/rectangle]" \
+  same_lines "$(grep -v '^#' packaging/debian/lintian-overrides)" \
     "$(grep -v '^#' "$work/deb/usr/share/lintian/overrides/rectangle")" || fail "lintian overrides"
   needs_only_libc "$work/deb/usr/bin/rectangle" ||
     fail "the $arch .deb's binary needs: $(readelf -d "$work/deb/usr/bin/rectangle" | grep NEEDED)"
@@ -223,10 +238,13 @@ rectangle [amd64 arm64 armel]: spelling-error-in-binary defaul default [usr/bin/
   echo "deb: $(basename "$deb"): control fields, files, no lintian tag at any level and report as expected"
 }
 
-check_tgz() {  # processor as in the file name, how to run one of its programs
-  local processor=$1 runner=$2
-  local name=rectangle-$version-Linux-$processor
-  local tgz=$packages/$name.tar.gz
+check_tgz() {  # preset, processor as in the file name, how to run one of its programs
+  local preset=$1 processor=$2 runner=$3 tgz name
+  tgz=$(made_by "$preset" .tar.gz)
+  name=${tgz%.tar.gz}
+  [[ $name == "rectangle-$version-Linux-$processor" ]] || fail "$preset made $tgz"
+  checksums "$tgz"
+  tgz=$packages/$tgz
   same_lines "$name/bin/rectangle
 $name/share/bash-completion/completions/rectangle
 $name/share/doc/rectangle/LICENSE
@@ -256,13 +274,11 @@ $name/share/zsh/site-functions/_rectangle" "$(tar tzf "$tgz" | grep -v '/$')" ||
 
 if [[ ${1:-} == --cross ]]; then
   while read -r architecture processor emulator _ <&3; do
-    checksums "rectangle-$version-Linux-$processor.tar.gz" "rectangle_${version}_$architecture.deb"
-    check_tgz "$processor" "$emulator"
-    check_deb "$architecture" "$emulator -L $PWD/build/target-libc/$architecture/root"
+    check_tgz "$architecture-musl" "$processor" "$emulator"
+    check_deb "$architecture" "$architecture" "$emulator -L $PWD/build/target-libc/$architecture/root"
   done 3< <(tools/architectures.sh)
   exit 0
 fi
 
-checksums "rectangle-$version-Linux-x86_64.tar.gz" "rectangle_${version}_$(dpkg --print-architecture).deb"
-check_deb "$(dpkg --print-architecture)" ""
-check_tgz x86_64 ""
+check_deb release "$(dpkg --print-architecture)" ""
+check_tgz musl x86_64 ""

@@ -52,20 +52,28 @@ out=build/packages
 mkdir -p "$out"
 cpack_options=()
 
-build() {  # preset, then the package files it makes (relative to its build folder)
+# Builds a preset's packages and copies them, with their checksum files, to
+# build/packages/, by the names CPack reports; build/packages/<preset>.made
+# lists them, for the checks to read.
+build() {  # preset
   local preset=$1
-  shift
   local configure_options=()
   [[ -f build/$preset/CMakeCache.txt ]] || configure_options=(-DBUILD_TESTING=OFF)
   cmake --preset "$preset" "${configure_options[@]}" >/dev/null
   cmake --build --preset "$preset" >/dev/null
-  for file in "$@"; do rm -f "build/$preset/$file" "build/$preset/$file.sha256"; done
   fakeroot cpack --preset "$preset" "${cpack_options[@]}" >"build/$preset/cpack.log" 2>&1 ||
     { cat "build/$preset/cpack.log"; exit 1; }
-  for file in "$@"; do cp "build/$preset/$file" "build/$preset/$file.sha256" "$out/"; done
+  # Every package CPack made, but the description of the staged files that
+  # its External generator hands to the .msi's script.
+  local made file
+  made=$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' "build/$preset/cpack.log" | grep -v '\.json$') ||
+    { cat "build/$preset/cpack.log"; echo "package.sh: CPack made no package for $preset" >&2; exit 1; }
+  while read -r file; do
+    cp "$file" "$file.sha256" "$out/"
+    basename "$file"
+  done <<<"$made" >"$out/$preset.made"
 }
 
-version=$(<VERSION)
 if [[ ${1:-} == --next-version ]]; then
   # A clone of the commit, its version one patch level up, with the
   # changelog entry that the build asks for; only the command is built.
@@ -87,8 +95,8 @@ if [[ ${1:-} == --next-version ]]; then
   exit 0
 fi
 native() {
-  build musl "rectangle-$version-Linux-x86_64.tar.gz"
-  build release "rectangle_${version}_$(dpkg --print-architecture).deb"
+  build musl
+  build release
 }
 cross() {
   # Every architecture's libc6 is there before anything is built.
@@ -101,8 +109,8 @@ cross() {
     echo "package.sh: no ${missing[*]} in build/target-libc: run tools/fetch_target_libc.sh" >&2
     exit 1
   fi
-  while read -r architecture processor _ <&3; do
-    build "$architecture-musl" "rectangle-$version-Linux-$processor.tar.gz"
+  while read -r architecture _ <&3; do
+    build "$architecture-musl"
     # dpkg-shlibdeps reads the target's libc6, its library and its symbols
     # file, as if it were being built beside the command: the package from
     # Debian's archive, unpacked with its control files. Installing it
@@ -118,14 +126,14 @@ cross() {
       while IFS= read -r -d '' link; do ln -sfnr "$libc/root$(readlink "$link")" "$link"; done
     multiarch=$(dpkg-architecture -a "$architecture" -q DEB_HOST_MULTIARCH 2>/dev/null)
     cpack_options=(-D "CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS=$PWD/$libc/root/lib/$multiarch")
-    DEB_HOST_ARCH=$architecture build "$architecture" "rectangle_${version}_$architecture.deb"
+    DEB_HOST_ARCH=$architecture build "$architecture"
     cpack_options=()
   done 3< <(tools/architectures.sh)
 }
 case ${1:-} in
 --windows)
-  build windows "rectangle-$version-Windows-x86_64.zip" "rectangle-$version-Windows-x86_64.msi"
-  build windows-i686 "rectangle-$version-Windows-x86.zip" "rectangle-$version-Windows-x86.msi"
+  build windows
+  build windows-i686
   ;;
 --cross) cross ;;
 --linux)

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/command_rows.hpp"
 #include "tests/support/help_listing.hpp"
 #include "tests/support/process.hpp"
 
@@ -29,33 +30,6 @@ inline RunResult run_command(std::vector<std::string> args, StdoutTarget target)
   setup.target = target;
   return run_command(std::move(args), setup);
 }
-
-inline std::string report(const std::string& area, const std::string& perimeter) {
-  return "pinta-ala " + area + "\npiiri " + perimeter + "\n";
-}
-
-inline std::string usage_error(const std::string& diagnostic) {
-  return diagnostic + "\n" + help_listing();
-}
-
-inline std::string bad_value(const std::string& quoted, const std::string& name,
-                             const std::string& reason) {
-  return usage_error("invalid value " + quoted + " for flag -" + name + ": parse_int64: parsing " +
-                     quoted + ": " + reason);
-}
-
-// A row of a table of command lines: its name, the arguments after the
-// invocation name, and the whole of what the command must do.
-struct CommandCase {
-  std::string name;
-  std::vector<std::string> args;
-  std::string out;
-  std::string err;
-  int status;
-};
-
-// A failing row is shown by its name, not its bytes.
-inline void PrintTo(const CommandCase& row, std::ostream* out) { *out << row.name; }
 
 // The table of command lines: its test is in e2e_command_test.cpp, and
 // each platform's file may add rows of its own.
