@@ -83,8 +83,9 @@ set(CPACK_PACKAGE_NAME rectangle)
 set(CPACK_PACKAGE_VENDOR "the rectangle developers")
 set(CPACK_PACKAGE_CONTACT "rectangle developers <rectangle@users.noreply.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "print the area and the perimeter of a rectangle")
-# The processor in the .tar.gz's name, unless the toolchain file names the
-# target better (armel and armhf are both arm).
+# The processor in the .tar.gz's name: for another architecture, its column
+# of packaging/architectures.txt, which the toolchain file reads (armel and
+# armhf are both arm); this machine's processor otherwise.
 if(NOT RECTANGLE_PACKAGE_PROCESSOR)
   set(RECTANGLE_PACKAGE_PROCESSOR ${CMAKE_SYSTEM_PROCESSOR})
 endif()
@@ -116,8 +117,9 @@ else()
   set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/debian/layout.cmake)
   set(CPACK_RECTANGLE_DEBIAN_DIR ${PROJECT_SOURCE_DIR}/packaging/debian)
   set(CPACK_RECTANGLE_GZIP ${GZIP})
-  # Debian's name for the target, from its toolchain file (the processor
-  # does not tell: armel and armhf are both arm); this machine's otherwise.
+  # Debian's name for the target, from the table through its toolchain file
+  # (the processor does not tell: armel and armhf are both arm); this
+  # machine's otherwise.
   if(NOT RECTANGLE_DEBIAN_ARCHITECTURE AND NOT CMAKE_CROSSCOMPILING)
     find_program(DPKG dpkg)
     if(DPKG)
