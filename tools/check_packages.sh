@@ -94,7 +94,7 @@ rectangle.html"
     checksums "$zip" "$msi"
     zip=$packages/$zip
     msi=$packages/$msi
-    same_lines "$(sed "s|^|$name/|" <<<"$windows_files")" "$(cmake -E tar tf "$zip" | grep -v '/$')" ||
+    same_lines "$name/${windows_files//$'\n'/$'\n'$name/}" "$(cmake -E tar tf "$zip" | grep -v '/$')" ||
       fail "$processor zip contents"
     (cd "$work" && cmake -E tar xf "$zip")
     output=$(run_wine "$work/$name/rectangle.exe" -s1 4 -s2 5)
