@@ -8,8 +8,9 @@
 # --windows) and the s390x musl build: a foreign, big-endian ELF file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-version=$(<VERSION)
-packages=build/packages
+# made_by: the package a preset made, by the name CPack gave it.
+# shellcheck source=tools/made_by.sh
+source tools/made_by.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -46,7 +47,7 @@ plant build/windows/rectangle.exe "$work/changed.exe"
 explained pe build/windows/rectangle.exe "$work/changed.exe" objdump .rdata
 
 # The .tar.gz, its binary changed and packed again.
-tarball=$packages/rectangle-$version-Linux-x86_64.tar.gz
+tarball=$PWD/$(made_by musl .tar.gz)
 mkdir "$work/tar"
 tar -xzf "$tarball" -C "$work/tar"
 folder=$(basename "$tarball" .tar.gz)
@@ -55,7 +56,7 @@ tar -czf "$work/changed.tar.gz" -C "$work/tar" "$folder"
 explained tar.gz "$tarball" "$work/changed.tar.gz" "$folder/bin/rectangle" "${elf[@]}"
 
 # The .deb, likewise.
-deb=$packages/rectangle_${version}_$(dpkg --print-architecture).deb
+deb=$PWD/$(made_by release .deb)
 dpkg-deb -R "$deb" "$work/deb"
 plant_in_place "$work/deb/usr/bin/rectangle"
 # Its md5sums too, as a real difference would have them: diffoscope skips
@@ -65,7 +66,7 @@ dpkg-deb --root-owner-group -Zgzip -b "$work/deb" "$work/changed.deb" >/dev/null
 explained deb "$deb" "$work/changed.deb" "./usr/bin/rectangle" "${elf[@]}"
 
 # The .zip: its .exe changed, the rest copied as it is.
-zip=$packages/rectangle-$version-Windows-x86_64.zip
+zip=$PWD/$(made_by windows .zip)
 python3 - "$zip" "$work/changed.zip" <<'PYTHON'
 import sys, zipfile
 with zipfile.ZipFile(sys.argv[1]) as old, zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as new:
@@ -78,7 +79,7 @@ PYTHON
 explained zip "$zip" "$work/changed.zip" rectangle.exe objdump
 
 # The .msi, which diffoscope has no reader for: its bytes, as xxd shows them.
-msi=$packages/rectangle-$version-Windows-x86_64.msi
+msi=$PWD/$(made_by windows .msi)
 sed 's/is already installed/is already Xnstalled/' "$msi" >"$work/changed.msi"
 explained msi "$msi" "$work/changed.msi" "is already Xnsta"
 exit "$failed"

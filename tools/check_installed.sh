@@ -23,7 +23,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [[ -f /etc/debian_version && $(id -u) == 0 ]] || { echo "run this as root in a clean root" >&2; exit 1; }
-version=$(<VERSION)
 architecture=$(dpkg --print-architecture)
 failed=0
 fail() { echo "FAILED: $*" >&2; failed=1; }
@@ -38,7 +37,10 @@ snapshot() {
     -o -path /root -o -path /home \) -prune -o -print | LC_ALL=C sort
 }
 
-tarball=build/packages/rectangle-$version-Linux-x86_64.tar.gz
+# made_by: the package a preset made, by the name CPack gave it.
+# shellcheck source=tools/made_by.sh
+source tools/made_by.sh
+tarball=$(made_by musl .tar.gz)
 
 # Every file and folder under a prefix, with its mode and owner, but for
 # what the shells that try the command write there for themselves:
@@ -142,7 +144,7 @@ as_each_login_shell_meets_it() {  # prefix
 
 case ${1:-} in
 deb)
-  deb=build/packages/rectangle_${version}_$architecture.deb
+  deb=$(made_by release .deb)
   next=$(echo build/packages/next/rectangle_*_"$architecture".deb)
   [[ -f $deb && -f $next ]] || { echo "no $deb or next version: run tools/package.sh and --next-version" >&2; exit 1; }
   useradd --create-home --shell /bin/bash tester

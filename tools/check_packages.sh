@@ -43,12 +43,9 @@ fresh_windows() {  # name
   run_wine wineboot -i >/dev/null 2>&1 || true  # a fresh prefix, made quietly
 }
 
-# The package that a preset made whose name ends in the suffix given, by
-# the name CPack gave it (tools/package.sh lists them in <preset>.made).
-made_by() {  # preset, suffix
-  grep -x ".*[.]${2#.}" "$packages/$1.made" 2>/dev/null ||
-    fail "no $2 that $1 made in build/packages: run tools/package.sh"
-}
+# made_by: the package a preset made, by the name CPack gave it.
+# shellcheck source=tools/made_by.sh
+source tools/made_by.sh
 
 # Each package's checksum file names it and holds its SHA-256.
 checksums() {  # package files
@@ -87,7 +84,9 @@ rectangle.html"
     fresh_windows "$arch"
     local zip msi name
     zip=$(made_by "$preset" .zip)
+    zip=${zip##*/}
     msi=$(made_by "$preset" .msi)
+    msi=${msi##*/}
     name=${zip%.zip}
     [[ $name == "rectangle-$version-Windows-$processor" ]] || fail "$preset made $zip"
     [[ $msi == "$name.msi" ]] || fail "$preset made $msi"
@@ -168,8 +167,8 @@ rectangle.html"
     [[ $output == "$expected" ]] || fail "rectangle from the PATH printed: $output"
   }
   fresh_windows both
-  x64=$packages/$(made_by windows .msi)
-  x86=$packages/$(made_by windows-i686 .msi)
+  x64=$PWD/$(made_by windows .msi)
+  x86=$PWD/$(made_by windows-i686 .msi)
   run_wine msiexec /i "Z:$x64" /qn || fail "msiexec /i x64"
   run_wine msiexec /i "Z:$x86" /qn || fail "msiexec /i x86 over x64"
   one_installed "Program Files (x86)"
@@ -196,6 +195,7 @@ check_reports() {  # which package, how to run one of its programs, the command
 check_deb() {  # preset, Debian architecture, how to run one of its programs
   local preset=$1 arch=$2 runner=$3 deb
   deb=$(made_by "$preset" .deb)
+  deb=${deb##*/}
   [[ $deb == "rectangle_${version}_$arch.deb" ]] || fail "$preset made $deb"
   checksums "$deb"
   deb=$packages/$deb
@@ -241,6 +241,7 @@ check_deb() {  # preset, Debian architecture, how to run one of its programs
 check_tgz() {  # preset, processor as in the file name, how to run one of its programs
   local preset=$1 processor=$2 runner=$3 tgz name
   tgz=$(made_by "$preset" .tar.gz)
+  tgz=${tgz##*/}
   name=${tgz%.tar.gz}
   [[ $name == "rectangle-$version-Linux-$processor" ]] || fail "$preset made $tgz"
   checksums "$tgz"
