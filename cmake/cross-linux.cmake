@@ -14,7 +14,9 @@ file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../packaging/architectures.txt row
      REGEX "^${RECTANGLE_ARCHITECTURE} *\\|")
 string(REGEX REPLACE " *\\| *" ";" row "${row}")
 list(LENGTH row fields)
-list(GET row 4 RECTANGLE_CROSS_EMULATOR)
+if(fields EQUAL 8)
+  list(GET row 4 RECTANGLE_CROSS_EMULATOR)
+endif()
 if(NOT fields EQUAL 8 OR RECTANGLE_CROSS_EMULATOR STREQUAL "-")
   message(FATAL_ERROR "packaging/architectures.txt has no other architecture named "
                       "${RECTANGLE_ARCHITECTURE}")

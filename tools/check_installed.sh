@@ -130,6 +130,12 @@ remove_tester() {
   ! id tester >/dev/null 2>&1 || fail "the user tester is still there"
 }
 
+# zsh and fish purged, for the runs without them.
+purge_shells() {
+  apt-get purge -y -q zsh zsh-common fish fish-common >/dev/null 2>&1
+  ! command -v zsh fish >/dev/null || fail "zsh or fish still installed"
+}
+
 # The same for a user of each login shell a user may have (usermod -s),
 # logging in with su -l: an install for everyone needs no line of theirs.
 # The user is made (useradd) before, and removed after, what it checks.
@@ -199,8 +205,7 @@ tarball | cmake-install)
   as_it_was "$before" /usr/local
 
   echo "== $1 under /usr/local, without zsh and fish, over a private folder =="
-  apt-get purge -y -q zsh zsh-common fish fish-common >/dev/null 2>&1
-  ! command -v zsh fish >/dev/null || fail "zsh or fish still installed"
+  purge_shells
   mkdir -m 0700 /usr/local/share/bash-completion
   before=$(listing_of /usr/local)
   folders_before=$(folders_of /usr/local)
@@ -244,7 +249,7 @@ home)
   remove_tester
 
   echo "== the .tar.gz under ~/.local, with no ~/.local before, without zsh and fish =="
-  apt-get purge -y -q zsh zsh-common fish fish-common >/dev/null 2>&1
+  purge_shells
   useradd --create-home --shell /bin/bash tester
   before=$(listing_of $home_prefix)
   su -l tester -c "$install"
