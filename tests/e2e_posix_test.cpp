@@ -203,6 +203,18 @@ INSTANTIATE_TEST_SUITE_P(
                                     SigpipeDisposition::default_action, true, 0, 2}),
     ByName{});
 
+// A write that a signal interrupts is tried again, even with no handler
+// installed: on a socket with a send timeout, a stop and a continue end the
+// sleeping write with EINTR, and the report still arrives whole.
+TEST(InterruptedWrite, IsTriedAgain) {
+  ChildSetup setup;
+  setup.stopped_in_write = true;
+  const RunResult result = run_command({}, setup);
+  EXPECT_EQ(result.out, report("6", "10"));
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_status, 0);
+}
+
 #ifdef RECTANGLE_LOADER_FREE
 // A list of paths `bytes` long, as a loader variable would hold it.
 std::string path_list(std::size_t bytes) {

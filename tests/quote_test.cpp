@@ -120,6 +120,19 @@ INSTANTIATE_TEST_SUITE_P(
         QuoteCase{"\xf4\x80\x80\x80", R"("\U00100000")"}),
     testing_support::ByMember<&QuoteCase::text>{});
 
+// The first ranges of the table, at both ends: Latin-1's last letter and
+// U+0100 start it, unassigned U+0378 and U+0379 end it, then a range of
+// U+037A..U+037F, and U+038C, a range of one between unassigned points.
+INSTANTIATE_TEST_SUITE_P(
+    FirstRanges, Quote,
+    testing::Values(QuoteCase{"\xc3\xbf", "\"\xc3\xbf\""}, QuoteCase{"\xc4\x80", "\"\xc4\x80\""},
+                    QuoteCase{"\xcd\xb7", "\"\xcd\xb7\""}, QuoteCase{"\xcd\xb8", R"("\u0378")"},
+                    QuoteCase{"\xcd\xb9", R"("\u0379")"}, QuoteCase{"\xcd\xba", "\"\xcd\xba\""},
+                    QuoteCase{"\xcd\xbf", "\"\xcd\xbf\""}, QuoteCase{"\xce\x80", R"("\u0380")"},
+                    QuoteCase{"\xce\x8b", R"("\u038b")"}, QuoteCase{"\xce\x8c", "\"\xce\x8c\""},
+                    QuoteCase{"\xce\x8d", R"("\u038d")"}),
+    testing_support::ByMember<&QuoteCase::text>{});
+
 // The last range of the table: variation selectors 17 to 256 are marks;
 // the unassigned code point before them is not printable.
 INSTANTIATE_TEST_SUITE_P(LastRange, Quote,

@@ -65,11 +65,21 @@ INSTANTIATE_TEST_SUITE_P(
                               "a"},
                     Utf16Case{std::u16string{0xDBFF, 0xE000}, "\xef\xbf\xbd\xee\x80\x80"},
                     Utf16Case{std::u16string{0xDC00, 0xD800}, "\xef\xbf\xbd\xef\xbf\xbd"},
+                    // Two lows, or two highs, pair with nothing.
+                    Utf16Case{std::u16string{0xDC00, 0xDC00}, "\xef\xbf\xbd\xef\xbf\xbd"},
+                    Utf16Case{std::u16string{0xD800, 0xDBFF}, "\xef\xbf\xbd\xef\xbf\xbd"},
                     // The unit just below the high surrogates is a character of its own.
                     Utf16Case{std::u16string{0xD7FF, 0xDC00}, "\xed\x9f\xbf\xef\xbf\xbd"},
                     Utf16Case{std::u16string{0xD800, 0xD83D, 0xDE00},
                               "\xef\xbf\xbd\xf0\x9f\x98\x80"}),
     testing_support::ByMember<&Utf16Case::utf16>{});
+
+// A view that ends between the halves of a pair holds an unpaired high
+// surrogate: the unit after the view's end is not the conversion's to read.
+TEST(Utf16ToUtf8View, StopsAtItsEnd) {
+  const std::u16string pair{0xD800, 0xDC00};
+  EXPECT_EQ(to_utf8(std::u16string_view(pair).substr(0, 1)), "\xef\xbf\xbd");
+}
 
 TEST(Utf16ToUtf8Room, ThreeBytesPerUnitIsEnough) {
   // Every unit at its widest: lone surrogates and characters from U+0800 up.

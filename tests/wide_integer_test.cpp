@@ -71,6 +71,10 @@ TEST(Decimal, SixtyFourBitValuesAndGroupEdges) {
   EXPECT_EQ(decimal(text::product(-1'000'000'007, 1'000'000'000'000'000'000)),
             "-1000000007000000000000000000");
   EXPECT_EQ(decimal({false, UINT64_MAX, UINT64_MAX}), "340282366920938463463374607431768211455");
+  // The widest the type holds, -(2^128 - 1), fills the room promised for it
+  // (the sanitizers' build sees a byte past it).
+  EXPECT_EQ(decimal({true, UINT64_MAX, UINT64_MAX}), "-340282366920938463463374607431768211455");
+  EXPECT_EQ(decimal({true, UINT64_MAX, UINT64_MAX}).size(), text::kMaxDecimalSize);
   // 5 * 2^32 * 10^9 + 1: after the first group only the third limb is set,
   // so the test for the last group must look at every limb.
   EXPECT_EQ(decimal({false, 1, 3028092406290448385U}), "21474836480000000001");

@@ -115,6 +115,13 @@ inline std::vector<CommandCase> value_rows() {
                   {"-s1", "\xe6\x97\xa5\xe6\x9c\xac"},
                   "",
                   bad_value("\"\xe6\x97\xa5\xe6\x9c\xac\"", "s1", "invalid syntax"),
+                  2},
+      // U+0377, the last of the first range of printable characters above
+      // Latin-1, is shown as itself.
+      CommandCase{"LastOfFirstPrintableRange",
+                  {"-s1", "\xcd\xb7"},
+                  "",
+                  bad_value("\"\xcd\xb7\"", "s1", "invalid syntax"),
                   2}};
 }
 

@@ -51,6 +51,11 @@ struct ChildSetup {
   // POSIX only: RLIMIT_NOFILE 0, so that no descriptor can be had, and
   // poll(2) takes none.
   bool no_open_files = false;
+  // POSIX only: standard output is a stream socket with a send timeout,
+  // full at the start. Once the child sleeps in its write it is stopped and
+  // continued, which ends that write with EINTR though the child has no
+  // handler; then the socket is drained to the end.
+  bool stopped_in_write = false;
 };
 
 struct RunResult {

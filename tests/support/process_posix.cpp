@@ -1,5 +1,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,7 +57,7 @@ std::string read_all(int fd) {
 // child with status 127, which no test expects.
 [[noreturn]] void exec_child(const std::string& program, char* const* argv, char* const* envp,
                              const ChildSetup& setup, int out_fd, int err_fd, int pipe_write,
-                             const int* nonblocking) {
+                             const int* nonblocking, const int* socket) {
   const auto must = [](bool holds) {
     if (!holds) ::_exit(127);
   };
@@ -80,6 +82,11 @@ std::string read_all(int fd) {
     must(::dup2(nonblocking[1], setup.nonblocking_pipe.stream) >= 0);
     ::close(nonblocking[0]);
     ::close(nonblocking[1]);
+  }
+  if (setup.stopped_in_write) {
+    must(::dup2(socket[1], STDOUT_FILENO) >= 0);
+    ::close(socket[0]);
+    ::close(socket[1]);
   }
 
   struct sigaction action {};
@@ -132,6 +139,26 @@ void nonblocking_pipe(int fds[2], bool full, std::size_t& filled) {
   }
 }
 
+// A stream socket pair whose second end, the child's, has a send timeout
+// (a write on it that a signal interrupts is not restarted) and is full;
+// sets `filled` to the bytes put in it.
+void full_socket_with_timeout(int fds[2], std::size_t& filled) {
+  check(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) == 0, "socketpair");
+  const timeval timeout{60, 0};
+  check(::setsockopt(fds[1], SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) == 0,
+        "SO_SNDTIMEO");
+  filled = 0;
+  const std::string block(4096, '.');
+  for (;;) {
+    const ssize_t n = ::send(fds[1], block.data(), block.size(), MSG_DONTWAIT);
+    if (n < 0) {
+      check(errno == EAGAIN || errno == EWOULDBLOCK, "filling the socket");
+      return;
+    }
+    filled += static_cast<std::size_t>(n);
+  }
+}
+
 // The process's state letter and command name, from /proc/<pid>/stat.
 std::pair<char, std::string> state_of(pid_t pid) {
   std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
@@ -154,6 +181,17 @@ void wait_until_asleep(pid_t child) {
     if (state == 'Z' || (state == 'S' && name != own_name)) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+}
+
+// Stops the child and continues it once it has stopped.
+void stop_and_continue(pid_t child) {
+  check(::kill(child, SIGSTOP) == 0, "SIGSTOP");
+  for (;;) {
+    const char state = state_of(child).first;
+    if (state == 'T' || state == 't' || state == 'Z') break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  check(::kill(child, SIGCONT) == 0, "SIGCONT");
 }
 
 // Reads the child's end of a non-blocking pipe as `reader` says, to the end;
@@ -248,17 +286,27 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
     nonblocking_pipe(nonblocking, special.reader != PipeReader::slow, filled);
   }
 
+  int socket[2] = {-1, -1};
+  if (setup.stopped_in_write) full_socket_with_timeout(socket, filled);
+
   const pid_t pid = ::fork();
   check(pid >= 0, "fork");
   if (pid == 0) {
     exec_child(path, words.data(), environment.data(), setup, out_fd, err_fd, pipe_fds[1],
-               nonblocking);
+               nonblocking, socket);
   }
   if (pipe_fds[1] >= 0) ::close(pipe_fds[1]);
   std::string from_pipe;
   if (special.stream != 0) {
     ::close(nonblocking[1]);
     from_pipe = read_pipe(nonblocking[0], special.reader, pid, filled);
+  }
+  std::string from_socket;
+  if (setup.stopped_in_write) {
+    ::close(socket[1]);
+    wait_until_asleep(pid);
+    stop_and_continue(pid);
+    from_socket = read_pipe(socket[0], PipeReader::drains_when_asleep, pid, filled);
   }
 
   int status = 0;
@@ -269,6 +317,7 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
   RunResult result;
   result.out = read_all(out_fd);
   result.err = read_all(err_fd);
+  if (setup.stopped_in_write) result.out = from_socket;
   if (special.stream == STDOUT_FILENO) result.out = from_pipe;
   if (special.stream == STDERR_FILENO) result.err = from_pipe;
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
