@@ -4,14 +4,15 @@
 # the .tar.gz's file list and its static-pie binary on musl; each package's
 # checksum file; and that the command
 # taken from each package prints the report and its manual renders cleanly.
-# With --windows: for 64-bit and 32-bit (x86) Windows, the .zip's file list
-# and its rectangle.exe under Wine, and the .msi installed, run from the
-# PATH, upgraded and removed under Wine; then either .msi installed over the
-# other, which leaves one rectangle.
+# With --windows: for 64-bit and 32-bit (x86) Windows, the .zip's files and
+# the .msi's platform; for 64-bit, the .zip's rectangle.exe under Wine, and
+# the .msi installed, run from the PATH, upgraded and removed under Wine.
+# With --windows-i686, which runs 32-bit x86 programs: the same for x86,
+# then either .msi installed over the other, which leaves one rectangle.
 # With --cross: the .tar.gz and the .deb of each other Linux architecture,
 # the command from each run under qemu-user (the .debs' with their
 # architecture's libc6, as tools/package.sh unpacked it).
-# Usage: tools/check_packages.sh [--windows | --cross]
+# Usage: tools/check_packages.sh [--windows | --windows-i686 | --cross]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 version=$(<VERSION)
@@ -56,7 +57,7 @@ checksums() {  # package files
   done
 }
 
-if [[ ${1:-} == --windows ]]; then
+if [[ ${1:-} == --windows || ${1:-} == --windows-i686 ]]; then
   path_value() {
     run_wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' /v PATH |
       tr -d '\r' | sed -n 's/.*PATH *REG_[A-Z_]*SZ *//p'
@@ -76,13 +77,11 @@ README.md
 THIRD-PARTY-NOTICES.txt
 rectangle.exe
 rectangle.html"
-  # Each processor's packages: its preset, the package name's processor,
-  # mingw-w64's triple, the installer's processor and its Program Files
-  # folder.
-  check_windows() {  # preset x86_64|x86 triple msi-arch program-files
-    local preset=$1 processor=$2 triple=$3 arch=$4 program_files=$5
-    fresh_windows "$arch"
-    local zip msi name
+  # Each processor's packages, as files: its preset, the package name's
+  # processor, mingw-w64's triple and the installer's processor. Leaves the
+  # .zip unpacked in $work/$name, for check_windows_runs.
+  check_windows_files() {  # preset x86_64|x86 triple msi-arch
+    local preset=$1 processor=$2 triple=$3 arch=$4
     zip=$(made_by "$preset" .zip)
     zip=${zip##*/}
     msi=$(made_by "$preset" .msi)
@@ -96,8 +95,6 @@ rectangle.html"
     same_lines "$name/${windows_files//$'\n'/$'\n'$name/}" "$(cmake -E tar tf "$zip" | grep -v '/$')" ||
       fail "$processor zip contents"
     (cd "$work" && cmake -E tar xf "$zip")
-    output=$(run_wine "$work/$name/rectangle.exe" -s1 4 -s2 5)
-    [[ $output == "$expected" ]] || fail "rectangle.exe from the $processor zip printed: $output"
     grep -q '<title>RECTANGLE(1)</title>' "$work/$name/rectangle.html" || fail "the manual page"
     # The version resource and the manifest, as Windows reads them.
     resources=$("$triple-windres" -i "$work/$name/rectangle.exe" -O rc)
@@ -107,13 +104,20 @@ rectangle.html"
       'supportedOS Id=""{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}""'; do
       grep -qF "$entry" <<<"$resources" || fail "$processor rectangle.exe's resources lack $entry"
     done
-    echo "zip: $(basename "$zip"): contents and report as expected"
-
-    # The installer: per machine into its Program Files, the folder on the
-    # system PATH, replaced by a later version, and removed without a trace.
-    local folder="$prefix/drive_c/$program_files/rectangle"
     [[ $(msiinfo suminfo "$msi" | sed -n 's/^Template: //p') == "$([[ $arch == x64 ]] && echo x64 || echo Intel);1033" ]] ||
       fail "$processor msi's platform: $(msiinfo suminfo "$msi" | grep Template)"
+    echo "zip and msi: $(basename "$zip"), $(basename "$msi"): contents as expected"
+  }
+  # The command run from the .zip; then the installer: per machine into its
+  # Program Files, the folder on the system PATH, replaced by a later
+  # version, and removed without a trace. Each in a Windows of its own.
+  check_windows_runs() {  # x86_64|x86 msi-arch program-files
+    local processor=$1 arch=$2 program_files=$3
+    fresh_windows "$arch"
+    output=$(run_wine "$work/$name/rectangle.exe" -s1 4 -s2 5)
+    [[ $output == "$expected" ]] || fail "rectangle.exe from the $processor zip printed: $output"
+    echo "zip: $(basename "$zip"): report as expected"
+    local folder="$prefix/drive_c/$program_files/rectangle"
     run_wine msiexec /i "Z:$msi" /qn || fail "msiexec /i"
     same_lines "$windows_files" "$(ls "$folder")" || fail "$processor installed files"
     # A Windows path, whose last character is a backslash.
@@ -139,8 +143,15 @@ rectangle.html"
     [[ -z $(installed_versions) ]] || fail "still registered: $(installed_versions)"
     echo "msi: $(basename "$msi"): installs, runs from the PATH, upgrades to $later, removes cleanly"
   }
-  check_windows windows x86_64 x86_64-w64-mingw32 x64 "Program Files"
-  check_windows windows-i686 x86 i686-w64-mingw32 x86 "Program Files (x86)"
+  if [[ $1 == --windows ]]; then
+    # The x86 packages' files too: they need no 32-bit run.
+    check_windows_files windows-i686 x86 i686-w64-mingw32 x86
+    check_windows_files windows x86_64 x86_64-w64-mingw32 x64
+    check_windows_runs x86_64 x64 "Program Files"
+    exit 0
+  fi
+  check_windows_files windows-i686 x86 i686-w64-mingw32 x86
+  check_windows_runs x86 x86 "Program Files (x86)"
 
   # One upgrade family: either package installed over the other replaces
   # it, and the machine has one rectangle, on the PATH once.

@@ -3,6 +3,9 @@
 # folder): fails on any test that did not run, CTest's or a GoogleTest row,
 # unless tests/expected_skips.txt lists it for this kind of build; on a row
 # listed there that ran after all; and on a test missing from the run.
+# Where the build recorded that this machine's kernel runs no 32-bit x86
+# program (runs-i386), the rows listed for that accept their skips too,
+# with their reason only; they are written to the build's machine-skips.
 # Usage: tools/check_skips.sh build/<preset>
 set -euo pipefail
 build=$1
@@ -22,6 +25,22 @@ mapfile -t skipped < <(awk '
   /status="notrun"/ { print test }
   /^\[  SKIPPED \] [^ ]+ \(/ { print test ":" $4 }' "$junit")
 mapfile -t expected < <(awk -v kind="$kind" '$1 == kind { print $2 }' "$list")
+# The machine's own skips, apart from the design's: only where the build
+# found the kernel unable, each with its reason.
+machine=()
+if [[ $(cat "$build/runs-i386" 2>/dev/null) == no:* ]]; then
+  mapfile -t machine < <(awk -v kind="no-i386:$kind" '$1 == kind { print $2 }' "$list")
+  expected+=("${machine[@]}")
+fi
+: >"$build/machine-skips"
+machine_reason() {  # test: the reason listed for it
+  awk -v kind="no-i386:$kind" -v test="$1" '$1 == kind && $2 == test { $1 = $2 = ""; sub(/^ +/, ""); print }' "$list"
+}
+# What the test printed: CTest keeps it in the results.
+output_of() {  # test
+  awk -v test="$1" '/<testcase name="/ { match($0, /name="[^"]*"/); inside = substr($0, RSTART + 6, RLENGTH - 7) == test }
+    inside' "$junit"
+}
 
 failed=0
 if [[ $kind != checks ]]; then
@@ -42,7 +61,15 @@ matches() {  # word, patterns...
   return 1
 }
 for skip in "${skipped[@]}"; do
-  if matches "$skip" "${expected[@]}"; then
+  if ((${#machine[@]})) && matches "$skip" "${machine[@]}"; then
+    reason=$(machine_reason "$skip")
+    if output_of "$skip" | grep -qF "not run: $reason"; then
+      echo "skipped by this machine ($build): $skip: $reason" | tee -a "$build/machine-skips"
+    else
+      echo "NOT RUN, and not for the reason listed for this machine ($reason): $skip"
+      failed=1
+    fi
+  elif matches "$skip" "${expected[@]}"; then
     echo "skipped by design ($kind): $skip"
   else
     echo "NOT RUN, and not listed in tests/expected_skips.txt for a build of kind $kind: $skip"

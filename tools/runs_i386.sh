@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Whether this machine's kernel starts a 32-bit x86 program, tried with a
+# program of our own: a static i386 one that writes a line and exits, made
+# from the few instructions below by this machine's binutils. Not Wine's
+# loader, whose absence says nothing about the machine. Prints "yes", or
+# "no: " and what the kernel did; any failure of the program is a no (a
+# kernel without the 32-bit ABI says "Exec format error", a seccomp filter
+# kills it with SIGSYS). Exits non-zero only when it cannot make the program.
+# Usage: tools/runs_i386.sh
+set -euo pipefail
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cat >"$work/probe.s" <<'PROBE'
+.globl _start
+_start:
+  mov $4, %eax        # write(1, line, 5)
+  mov $1, %ebx
+  mov $line, %ecx
+  mov $5, %edx
+  int $0x80
+  mov $1, %eax        # exit(0)
+  xor %ebx, %ebx
+  int $0x80
+.data
+line: .ascii "i386\n"
+PROBE
+made=$( { as --32 -o "$work/probe.o" "$work/probe.s" &&
+  ld -m elf_i386 -o "$work/probe" "$work/probe.o"; } 2>&1) ||
+  { echo "runs_i386.sh: cannot make the probe (apt-get install binutils): $made" >&2; exit 1; }
+status=0
+output=$("$work/probe" 2>&1) || status=$?
+if [[ $status == 0 && $output == i386 ]]; then
+  echo yes
+elif ((status > 128)); then
+  echo "no: the probe was killed by signal $((status - 128))"
+else
+  echo "no: the probe ended with status $status${output:+: ${output##*: }}"
+fi
