@@ -1,29 +1,23 @@
 # Cross-builds for another Linux architecture with Debian's cross compiler,
 # g++-<triple>; test programs run under its qemu-user emulator. The
-# architecture is RECTANGLE_ARCHITECTURE, Debian's name for it, and its line
-# in packaging/architectures.txt gives the rest: the GNU triple, the
+# architecture is RECTANGLE_ARCHITECTURE, Debian's name for it (the presets
+# cross and cross-musl take it from RECTANGLE_ARCH), and its row of
+# packaging/architectures.txt gives the rest: the GNU triple, musl's, the
 # processor in the .tar.gz's name and the emulator.
-if(NOT RECTANGLE_ARCHITECTURE)
-  message(FATAL_ERROR "set RECTANGLE_ARCHITECTURE to a Debian architecture of "
-                      "packaging/architectures.txt (or use its preset)")
-endif()
 # The projects that CMake builds to try the compiler read this file too.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES RECTANGLE_ARCHITECTURE)
-
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../packaging/architectures.txt row
-     REGEX "^${RECTANGLE_ARCHITECTURE} *\\|")
-string(REGEX REPLACE " *\\| *" ";" row "${row}")
-list(LENGTH row fields)
-if(fields EQUAL 8)
-  list(GET row 4 RECTANGLE_CROSS_EMULATOR)
+if(NOT RECTANGLE_ARCHITECTURE)
+  set(RECTANGLE_ARCHITECTURE "(unset)")
 endif()
-if(NOT fields EQUAL 8 OR RECTANGLE_CROSS_EMULATOR STREQUAL "-")
-  message(FATAL_ERROR "packaging/architectures.txt has no other architecture named "
-                      "${RECTANGLE_ARCHITECTURE}")
+include(${CMAKE_CURRENT_LIST_DIR}/architecture_row.cmake)
+list(GET RECTANGLE_ROW 4 RECTANGLE_CROSS_EMULATOR)
+if(RECTANGLE_CROSS_EMULATOR STREQUAL "-")
+  message(FATAL_ERROR "${RECTANGLE_ARCHITECTURE} is this machine's own: use the presets "
+                      "release and musl")
 endif()
-list(GET row 0 RECTANGLE_DEBIAN_ARCHITECTURE)
-list(GET row 1 RECTANGLE_CROSS_TRIPLE)
-list(GET row 3 RECTANGLE_PACKAGE_PROCESSOR)
+list(GET RECTANGLE_ROW 0 RECTANGLE_DEBIAN_ARCHITECTURE)
+list(GET RECTANGLE_ROW 1 RECTANGLE_CROSS_TRIPLE)
+list(GET RECTANGLE_ROW 3 RECTANGLE_PACKAGE_PROCESSOR)
 
 set(CMAKE_SYSTEM_NAME Linux)
 # The triple's processor (arm for both armhf and armel).

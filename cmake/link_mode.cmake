@@ -1,9 +1,9 @@
 # How the command and its C yardstick are linked. There are two link modes,
-# chosen by one setting, RECTANGLE_MUSL_TRIPLE:
-#   unset: the C library from the system, linked dynamically, as a
+# chosen by one setting, RECTANGLE_MUSL:
+#   off:   the C library from the system, linked dynamically, as a
 #          distribution builds its own tools (each architecture's .deb, and
 #          what a bare Debian with g++ and cmake builds);
-#   set:   one static, position-independent binary on musl, which starts
+#   on:    one static, position-independent binary on musl, which starts
 #          with no loader at all (each architecture's .tar.gz).
 # Windows programs are linked statically: no DLL beyond Windows' own.
 #

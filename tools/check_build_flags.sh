@@ -23,7 +23,7 @@ cmake --preset "$preset" -B "$build" -DBUILD_TESTING=OFF >/dev/null
 architecture=$(sed -n 's/^RECTANGLE_ARCHITECTURE:[A-Z]*=//p' "$build/CMakeCache.txt")
 [[ -n $architecture ]] || architecture=$(dpkg --print-architecture)
 ignored=(--ignore-flag -g --ignore-flag -fPIE)
-grep -q '^RECTANGLE_MUSL_TRIPLE:STRING=.' "$build/CMakeCache.txt" &&
+grep -q '^RECTANGLE_MUSL:BOOL=ON$' "$build/CMakeCache.txt" &&
   ignored+=(--ignore-flag -D_FORTIFY_SOURCE=2 --ignore-flag -pie)
 # blhc reads a log from the line where dpkg-buildpackage names the
 # architecture it builds for.

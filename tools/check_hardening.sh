@@ -114,7 +114,7 @@ source tools/needs_only_libc.sh
 check_linux() {  # build folder
   local binary=$1/rectangle
   local libc=glibc
-  grep -q '^RECTANGLE_MUSL_TRIPLE:STRING=.' "$1/CMakeCache.txt" && libc=musl
+  grep -q '^RECTANGLE_MUSL:BOOL=ON$' "$1/CMakeCache.txt" && libc=musl
   if readelf -lW "$binary" | grep -q INTERP; then
     echo "$binary (the C library linked dynamically)"
     check_elf "$binary" debian

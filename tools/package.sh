@@ -53,25 +53,27 @@ mkdir -p "$out"
 cpack_options=()
 
 # Builds a preset's packages and copies them, with their checksum files, to
-# build/packages/, by the names CPack reports; build/packages/<preset>.made
-# lists them, for the checks to read.
-build() {  # preset
-  local preset=$1
+# build/packages/, by the names CPack reports; build/packages/<folder>.made
+# lists them, for the checks to read. The folder is the preset's build
+# folder under build/: the preset's name, or for cross and cross-musl the
+# row that RECTANGLE_ARCH names, as <row> and <row>-musl.
+build() {  # preset [folder]
+  local preset=$1 folder=${2:-$1}
   local configure_options=()
-  [[ -f build/$preset/CMakeCache.txt ]] || configure_options=(-DBUILD_TESTING=OFF)
+  [[ -f build/$folder/CMakeCache.txt ]] || configure_options=(-DBUILD_TESTING=OFF)
   cmake --preset "$preset" "${configure_options[@]}" >/dev/null
   cmake --build --preset "$preset" >/dev/null
-  fakeroot cpack --preset "$preset" "${cpack_options[@]}" >"build/$preset/cpack.log" 2>&1 ||
-    { cat "build/$preset/cpack.log"; exit 1; }
+  fakeroot cpack --preset "$preset" "${cpack_options[@]}" >"build/$folder/cpack.log" 2>&1 ||
+    { cat "build/$folder/cpack.log"; exit 1; }
   # Every package CPack made, but the description of the staged files that
   # its External generator hands to the .msi's script.
   local made file
-  made=$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' "build/$preset/cpack.log" | grep -v '\.json$') ||
-    { cat "build/$preset/cpack.log"; echo "package.sh: CPack made no package for $preset" >&2; exit 1; }
+  made=$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' "build/$folder/cpack.log" | grep -v '\.json$') ||
+    { cat "build/$folder/cpack.log"; echo "package.sh: CPack made no package for $folder" >&2; exit 1; }
   while read -r file; do
     cp "$file" "$file.sha256" "$out/"
     basename "$file"
-  done <<<"$made" >"$out/$preset.made"
+  done <<<"$made" >"$out/$folder.made"
 }
 
 if [[ ${1:-} == --next-version ]]; then
@@ -110,7 +112,7 @@ cross() {
     exit 1
   fi
   while read -r architecture _ <&3; do
-    build "$architecture-musl"
+    RECTANGLE_ARCH=$architecture build cross-musl "$architecture-musl"
     # dpkg-shlibdeps reads the target's libc6, its library and its symbols
     # file, as if it were being built beside the command: the package from
     # Debian's archive, unpacked with its control files. Installing it
@@ -126,7 +128,7 @@ cross() {
       while IFS= read -r -d '' link; do ln -sfnr "$libc/root$(readlink "$link")" "$link"; done
     multiarch=$(dpkg-architecture -a "$architecture" -q DEB_HOST_MULTIARCH 2>/dev/null)
     cpack_options=(-D "CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS=$PWD/$libc/root/lib/$multiarch")
-    DEB_HOST_ARCH=$architecture build "$architecture"
+    DEB_HOST_ARCH=$architecture RECTANGLE_ARCH=$architecture build cross "$architecture"
     cpack_options=()
   done 3< <(tools/architectures.sh)
 }

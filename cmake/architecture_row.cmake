@@ -1,0 +1,26 @@
+# Reads the row of packaging/architectures.txt that the build is for into
+# RECTANGLE_ROW, its fields as a list: the row of RECTANGLE_ARCHITECTURE
+# (Debian's name for a cross build's target) when that is set, else this
+# machine's own, the row whose emulator is "-". Fails, naming the rows,
+# when there is no such row.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../packaging/architectures.txt rectangle_rows
+     REGEX "^[^#].*\\|")
+set(RECTANGLE_ROW "")
+set(rectangle_other_rows "")
+foreach(rectangle_line IN LISTS rectangle_rows)
+  string(REGEX REPLACE " *\\| *" ";" rectangle_fields "${rectangle_line}")
+  list(GET rectangle_fields 0 rectangle_name)
+  list(GET rectangle_fields 4 rectangle_emulator)
+  if(NOT rectangle_emulator STREQUAL "-")
+    list(APPEND rectangle_other_rows ${rectangle_name})
+  endif()
+  if(RECTANGLE_ARCHITECTURE STREQUAL rectangle_name OR
+     (NOT RECTANGLE_ARCHITECTURE AND rectangle_emulator STREQUAL "-"))
+    set(RECTANGLE_ROW "${rectangle_fields}")
+  endif()
+endforeach()
+list(JOIN rectangle_other_rows ", " rectangle_other_rows)
+if(NOT RECTANGLE_ROW)
+  message(FATAL_ERROR "packaging/architectures.txt has no row named '${RECTANGLE_ARCHITECTURE}'; "
+                      "set RECTANGLE_ARCH to one of: ${rectangle_other_rows}")
+endif()
