@@ -30,9 +30,7 @@ if [[ $preset == --readme ]]; then
     tail -4 build.log && tools/check_skips.sh build/release"
   exit
 fi
-# A cross preset's lines are those of the row that RECTANGLE_ARCH names.
-packages=$(tools/package_list.sh "${RECTANGLE_ARCH:-}" | awk -v preset="$preset" '$1 == preset { $1 = ""; print }' | xargs)
-[[ -n $packages ]] || { echo "packaging/debian-packages.txt lists no packages for $preset" >&2; exit 1; }
+packages=$(tools/package_list.sh "$preset")
 # The committed tree, as a new user's clone has it.
 mkdir -p build/checks
 source=build/checks/bare-build-source.tar

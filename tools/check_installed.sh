@@ -3,8 +3,8 @@
 # (run it there: tools/clean_root.sh run user 'tools/check_installed.sh deb'):
 #   deb    the .deb installed with dpkg: the completions in bash, zsh and fish
 #          as each starts by default, and the manual as `man rectangle`
-#          renders it; then upgraded to this tree built as the next version,
-#          and purged: no file or folder of it is left behind;
+#          renders it (its upgrade and purge are piuparts' to check:
+#          tools/check_piuparts.sh);
 #   tarball  the .tar.gz installed under /usr/local, and cmake-install
 #          `cmake --install` to /usr/local, each by README's own lines: the
 #          command from the PATH, `man rectangle`, the completions likewise;
@@ -16,26 +16,14 @@
 #          the manual and the completions as that user logs in; over private
 #          folders, and again with no ~/.local and no zsh or fish; each
 #          removal leaves ~/.local as it was.
-# Needs the .deb in build/packages (tools/package.sh) and, for the upgrade,
-# in build/packages/next (tools/package.sh --next-version); the release
+# Needs the packages in build/packages (tools/package.sh); the release
 # build for cmake-install.
 # Usage: tools/check_installed.sh deb|tarball|cmake-install|home
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [[ -f /etc/debian_version && $(id -u) == 0 ]] || { echo "run this as root in a clean root" >&2; exit 1; }
-architecture=$(dpkg --print-architecture)
 failed=0
 fail() { echo "FAILED: $*" >&2; failed=1; }
-
-# Every file and folder of the system, but for the pseudo file systems, the
-# scratch folders, this tree, the package manager's own records, which an
-# install changes by design, and the homes, where the shells that try the
-# command keep files of their own.
-snapshot() {
-  find / -xdev \( -path /proc -o -path /dev -o -path /tmp -o -path /run -o -path "$PWD" \
-    -o -path /var/lib/dpkg -o -path /var/log -o -path /var/cache/man -o -path /var/cache/debconf \
-    -o -path /root -o -path /home \) -prune -o -print | LC_ALL=C sort
-}
 
 # made_by: the package a preset made, by the name CPack gave it.
 # shellcheck source=tools/made_by.sh
@@ -151,27 +139,11 @@ as_each_login_shell_meets_it() {  # prefix
 case ${1:-} in
 deb)
   deb=$(made_by release .deb)
-  next=$(echo build/packages/next/rectangle_*_"$architecture".deb)
-  [[ -f $deb && -f $next ]] || { echo "no $deb or next version: run tools/package.sh and --next-version" >&2; exit 1; }
   useradd --create-home --shell /bin/bash tester
-  before=$(snapshot)
   echo "== the .deb, installed =="
   dpkg -i "$deb" >/dev/null
   as_each_login_shell_meets_it /usr
   tools/check_manual.sh /usr/bin/rectangle || fail "manual of the .deb"
-  echo "== upgraded to $(dpkg-deb -f "$next" Version) =="
-  dpkg -i "$next" >/dev/null
-  [[ $(dpkg-query -W -f='${Version}' rectangle) == "$(dpkg-deb -f "$next" Version)" ]] ||
-    fail "the upgrade left version $(dpkg-query -W -f='${Version}' rectangle)"
-  [[ $(rectangle -s1 4 -s2 5) == $'pinta-ala 20\npiiri 18' ]] || fail "the upgraded command's report"
-  tools/check_completions.sh /usr >/dev/null || fail "completions after the upgrade"
-  echo "== purged =="
-  dpkg --purge rectangle >/dev/null
-  if left=$(diff <(echo "$before") <(snapshot)); then
-    echo "nothing left behind"
-  else
-    fail "the purge left the system changed:"$'\n'"$left"
-  fi
   remove_tester
   ;;
 tarball | cmake-install)

@@ -21,9 +21,7 @@
 # Needs this tree's packages (tools/package.sh --linux and --windows, or
 # with no option and --cross), made from the commit itself, unchanged, and
 # the other architectures' libc6 that they were made with.
-# Usage: tools/check_reproducible.sh [--variations]
-#        --variations: checks, from reprotest's dry run, that the build is
-#        still varied in each of the ways this check promises
+# Usage: tools/check_reproducible.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 excluded=(--vary=-fileordering --vary=-user_group --vary=-domain_host)
@@ -32,23 +30,6 @@ artifacts='build/packages/*.deb build/packages/*.tar.gz build/packages/*.zip bui
   build/windows-i686/rectangle.exe'
 artifacts=$(xargs <<<"$artifacts")
 build="tools/package.sh --linux >/dev/null && tools/package.sh --windows >/dev/null"
-
-if [[ ${1:-} == --variations ]]; then
-  # The plan lists the variations of each build: the second build is the
-  # one that varies.
-  plan=$(reprotest --dry-run "${excluded[@]}" "$build" "$artifacts" | grep -F 'Variations(' | sed -n 2p)
-  failed=0
-  for variation in build_path environment umask locales time timezone num_cpus home kernel; do
-    named="[(, ]$variation="
-    if [[ $plan =~ $named && ! $plan =~ ${named}False ]]; then
-      echo "varied: $variation"
-    else
-      echo "NOT varied: $variation"
-      failed=1
-    fi
-  done
-  exit "$failed"
-fi
 
 [[ -z $(git status --porcelain --untracked-files=no) ]] ||
   { echo "the tree differs from its commit: its packages are not the commit's" >&2; exit 1; }

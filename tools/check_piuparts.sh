@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Debian's piuparts on the .deb, in a clean Debian 12 of our own (the clean
+# root `bare`, tools/clean_root.sh): installed and purged, then installed
+# from a local repository that serves this version and upgraded to the
+# next one (tools/package.sh --next-version), and purged. It fails on a
+# file left behind, a maintainer script's fault or a dependency that does
+# not resolve. An upgrade it cannot set up it skips without failing, so its
+# log must show the upgrade.
+# Usage: tools/check_piuparts.sh  (needs root, the .debs and the image)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+[[ $(id -u) == 0 ]] || { echo "check_piuparts.sh: needs root" >&2; exit 1; }
+command -v piuparts >/dev/null || { echo "check_piuparts.sh: needs piuparts (apt-get install piuparts)" >&2; exit 1; }
+# made_by: the package a preset made, by the name CPack gave it.
+# shellcheck source=tools/made_by.sh
+source tools/made_by.sh
+deb=$PWD/$(made_by release .deb)
+next=$(echo "$PWD"/build/packages/next/rectangle_*_"$(dpkg --print-architecture)".deb)
+[[ -f $next ]] || { echo "no next version: run tools/package.sh --next-version" >&2; exit 1; }
+image=build/clean-root/bare.tar
+[[ -s $image ]] || { echo "no $image: run tools/clean_root.sh image bare" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/repository"
+cp "$deb" "$work/repository/"
+(cd "$work/repository" && dpkg-scanpackages . /dev/null >Packages 2>/dev/null)
+gzip -c "$image" >"$work/base.tgz"
+# The mirror this machine's apt uses, if it names one.
+mirror=$(awk '/^URIs:/ { print $2; exit }' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
+# The log stays in build/ for a reader; its lines of each test are shown.
+log=build/piuparts.log
+rm -f "$log"
+if ! piuparts --basetgz "$work/base.tgz" --distribution bookworm ${mirror:+--mirror "$mirror"} \
+  --bindmount "$work/repository" --extra-repo "deb [trusted=yes] file://$work/repository ./" \
+  --log-file "$log" "$next" >/dev/null 2>&1; then
+  tail -60 "$log"
+  echo "piuparts failed (its log: $log)" >&2
+  exit 1
+fi
+grep -E 'INFO: (PASS|Installation of)|Unpacking rectangle|Purging configuration files for rectangle' "$log" |
+  cut -c1-160
+grep -q 'PASS: Installation, upgrade and purging tests' "$log" ||
+  { echo "piuparts did not test the upgrade (its log: $log)" >&2; exit 1; }
