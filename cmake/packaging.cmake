@@ -17,8 +17,10 @@ endif()
 
 configure_file(docs/rectangle.1.in rectangle.1 @ONLY)
 
-# Folders that the install makes get these permissions, not the builder's
-# umask (a package's are set again before packing, for what else made them).
+# Folders that the install makes for its files get these permissions; the
+# parents it makes along the way follow the umask, so README's install line
+# sets one (a package's are set again before packing, for what else made
+# them).
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
@@ -35,25 +37,11 @@ if(WIN32)
   install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
   install(FILES THIRD-PARTY-NOTICES DESTINATION . RENAME THIRD-PARTY-NOTICES.txt)
 else()
-  # The folders of the install, noted before anything is installed: which of
-  # them (and of their parents, up to the prefix) are not there yet.
   set(man_folder ${CMAKE_INSTALL_MANDIR}/man1)
   # Where each shell looks under /usr/local and other prefixes.
   set(bash_folder ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
   set(zsh_folder ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
   set(fish_folder ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
-  set(install_folders ${CMAKE_INSTALL_BINDIR} ${man_folder} ${bash_folder} ${zsh_folder}
-                      ${fish_folder} ${CMAKE_INSTALL_DOCDIR})
-  string(CONFIGURE [[
-    set(install_folders_made)
-    foreach(folder IN ITEMS @install_folders@)
-      cmake_path(ABSOLUTE_PATH folder BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE)
-      while(NOT IS_DIRECTORY "$ENV{DESTDIR}${folder}")
-        list(APPEND install_folders_made "${folder}")
-        cmake_path(GET folder PARENT_PATH folder)
-      endwhile()
-    endforeach()]] note_folders_to_make @ONLY)
-  install(CODE "${note_folders_to_make}")
   install(TARGETS rectangle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # gzip -n: no name and no time in the header, so the bytes are reproducible.
   add_custom_command(OUTPUT rectangle.1.gz COMMAND ${GZIP} -9nc rectangle.1 > rectangle.1.gz
@@ -64,19 +52,6 @@ else()
   install(FILES completions/_rectangle DESTINATION ${zsh_folder})
   install(FILES completions/rectangle.fish DESTINATION ${fish_folder})
   install(FILES README.md LICENSE THIRD-PARTY-NOTICES DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  # Then the folders it made are added to a note beside the documents, which
-  # README's removal lines read: they remove just those, and the prefix is as
-  # it was. An install staged for a package (DESTDIR, or CPack's, which drops
-  # the note) leaves that to the package's manager.
-  string(CONFIGURE [[
-    if("$ENV{DESTDIR}" STREQUAL "")
-      set(doc "@CMAKE_INSTALL_DOCDIR@")
-      cmake_path(ABSOLUTE_PATH doc BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE)
-      list(REMOVE_DUPLICATES install_folders_made)
-      list(JOIN install_folders_made "\n" made)
-      file(APPEND "${doc}/folders-made" "${made}\n")
-    endif()]] note_folders_made @ONLY)
-  install(CODE "${note_folders_made}")
 endif()
 
 set(CPACK_PACKAGE_NAME rectangle)
@@ -137,9 +112,6 @@ else()
 -s2 and prints its exact area and perimeter, one labelled line each. A bad
 command line gets a one-line diagnostic and the help listing.")
 endif()
-# A package's manager keeps its own record of what it made: the install's
-# note of the folders it made is not shipped.
-list(APPEND CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/no_folders_note.cmake)
 # The same permissions whatever the builder's umask, after any other script.
 list(APPEND CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/permissions.cmake)
 include(CPack)

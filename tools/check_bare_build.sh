@@ -14,7 +14,7 @@ preset=${1:?usage: tools/check_bare_build.sh PRESET | --readme}
 if [[ $preset == --readme ]]; then
   install=$(tools/readme_block.sh build-packages)
   build=$(tools/readme_block.sh build-and-test)
-  [[ $install == "apt-get install "* ]] || { echo "README's packages line is not an apt-get install" >&2; exit 1; }
+  [[ $install == *"apt-get install "* ]] || { echo "README's packages line is not an apt-get install" >&2; exit 1; }
   mkdir -p build/checks
   source=build/checks/bare-build-source.tar
   git archive --format=tar -o "$source" HEAD
@@ -23,7 +23,7 @@ if [[ $preset == --readme ]]; then
   # README's lines as a user types them, apt's question answered yes; the
   # build's lines stop at the first that fails.
   tools/clean_root.sh run bare "echo 'APT::Get::Assume-Yes \"true\";' >/etc/apt/apt.conf.d/90yes &&
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive $install >/dev/null &&
+    export DEBIAN_FRONTEND=noninteractive && { $install; } >/dev/null &&
     script=\$PWD/build/checks/readme-build.sh &&
     project=\$(mktemp -d) && tar -xf $source -C \$project && cd \$project &&
     { bash -e \$script >build.log 2>&1 || { tail -50 build.log; exit 1; }; } &&

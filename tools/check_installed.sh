@@ -6,16 +6,18 @@
 #          renders it (its upgrade and purge are piuparts' to check:
 #          tools/check_piuparts.sh);
 #   tarball  the .tar.gz installed under /usr/local, and cmake-install
-#          `cmake --install` to /usr/local, each by README's own lines: the
-#          command from the PATH, `man rectangle`, the completions likewise;
-#          then removed by README's lines, leaving the prefix as it was;
-#          again once zsh and fish are purged, over a private folder;
+#          `cmake --install` to /usr/local (under umask 077 around it), each
+#          by README's own lines: the command from the PATH, `man rectangle`,
+#          the completions likewise, for root and another user; then removed
+#          by README's line, which leaves no file of ours and may run again;
+#          again once zsh and fish are purged, over a private folder; and an
+#          install that fails on a full file system, then the removal line;
 #   home   the .tar.gz installed under ~/.local by a user without root, by
 #          README's lines, the same way, for a user whose login shell is
 #          bash, zsh or fish, with README's line for that shell: the PATH,
 #          the manual and the completions as that user logs in; over private
-#          folders, and again with no ~/.local and no zsh or fish; each
-#          removal leaves ~/.local as it was.
+#          folders, and again with no ~/.local and no zsh or fish; removed
+#          each time, twice.
 # Needs the packages in build/packages (tools/package.sh); the release
 # build for cmake-install.
 # Usage: tools/check_installed.sh deb|tarball|cmake-install|home
@@ -50,15 +52,27 @@ listing_of() {  # prefix
   done | LC_ALL=C sort
 }
 
-# A removal leaves the prefix as it was before the install.
+# A removal leaves no file of ours: the prefix holds what it held before
+# the install, with the same mode and owner, and at most folders more (those
+# the install made stay).
 as_it_was() {  # what listing_of printed before, prefix
-  local after
+  local after gone added
   after=$(listing_of "$2")
-  if [[ $after == "$1" ]]; then
-    echo "$2 is as it was before the install"
+  gone=$(comm -23 <(echo "$1") <(echo "$after"))
+  added=$(comm -13 <(echo "$1") <(echo "$after") | grep -Ev '(^| )d[^ ]{9} ' || true)
+  if [[ -z $gone && -z $added ]]; then
+    echo "$2 holds no file of ours, and all it held before"
   else
-    fail "the removal left $2 changed (< before, > after):"$'\n'"$(diff <(echo "$1") <(echo "$after"))"
+    fail "the removal left $2 changed:"$'\n'"gone: $gone"$'\n'"left: $added"
   fi
+}
+# README's removal line, then again: it keeps no state, so a second run
+# finds nothing to remove and still succeeds.
+remove_twice() {  # how to run the line, what listing_of printed before, prefix
+  $1 || fail "the removal line failed"
+  as_it_was "$2" "$3"
+  $1 || fail "the removal line failed, run a second time"
+  as_it_was "$2" "$3"
 }
 
 # The mode, owner and time of each folder under a prefix: an install keeps
@@ -148,53 +162,72 @@ deb)
   ;;
 tarball | cmake-install)
   [[ ! -e /usr/local/bin/rectangle ]] || { echo "/usr/local/bin/rectangle is in the way" >&2; exit 1; }
+  way=$1
   folder=$(mktemp -d)
   cp "$tarball" "$folder/"
-  if [[ $1 == tarball ]]; then
+  remove_tarball=$(tools/readme_block.sh remove-usr-local)
+  if [[ $way == tarball ]]; then
     install=$(tools/readme_block.sh install-tarball-usr-local)
+    remove=$remove_tarball
   else
     install=$(tools/readme_block.sh install-cmake)
+    remove=$(tools/readme_block.sh remove-cmake)
   fi
-  remove=$(tools/readme_block.sh remove-usr-local)
-  # The archive's lines run in the folder that holds the download, cmake's in
-  # the source folder.
-  install_by_readme() {
-    if [[ $1 == tarball ]]; then (cd "$folder" && bash -ec "$install"); else bash -ec "$install" >/dev/null; fi
+  # The archive's lines run in the folder that holds the download; cmake's
+  # in the source folder, under root's strictest umask, which its line sets
+  # aside.
+  in_place() {  # line
+    if [[ $way == tarball ]]; then (cd "$folder" && bash -ec "$1"); else (umask 077 && bash -ec "$1" >/dev/null); fi
   }
-  remove_by_readme() { (cd "$folder" && bash -ec "$remove"); }
+  install_by_readme() { in_place "$install"; }
+  # shellcheck disable=SC2317 # called by remove_twice
+  remove_by_readme() { in_place "$remove"; }
+  # shellcheck disable=SC2317 # called by remove_twice
+  remove_by_tarball_line() { (cd "$folder" && bash -ec "$remove_tarball"); }
 
-  echo "== $1 under /usr/local, with zsh and fish =="
+  echo "== $way under /usr/local, with zsh and fish =="
   before=$(listing_of /usr/local)
   folders_before=$(folders_of /usr/local)
-  install_by_readme "$1"
+  install_by_readme
   folders_kept "$folders_before" /usr/local
   as_user_meets_it root /usr/local completions
+  # Another user finds it all too, whatever root's umask.
   useradd --create-home --shell /bin/bash tester
   as_each_login_shell_meets_it /usr/local
   remove_tester
-  echo "== removed =="
-  remove_by_readme
-  as_it_was "$before" /usr/local
+  echo "== removed, twice =="
+  remove_twice remove_by_readme "$before" /usr/local
 
-  echo "== $1 under /usr/local, without zsh and fish, over a private folder =="
+  echo "== $way under /usr/local, without zsh and fish, over a private folder =="
   purge_shells
+  # The folder the first install made, private now, as a user may have made it.
+  rm -r /usr/local/share/bash-completion
   mkdir -m 0700 /usr/local/share/bash-completion
   before=$(listing_of /usr/local)
   folders_before=$(folders_of /usr/local)
-  install_by_readme "$1"
+  install_by_readme
   folders_kept "$folders_before" /usr/local
   [[ $(rectangle -s1 4 -s2 5) == $'pinta-ala 20\npiiri 18' ]] || fail "rectangle from root's PATH"
-  echo "== removed =="
-  remove_by_readme
-  as_it_was "$before" /usr/local
+  echo "== removed, twice =="
+  remove_twice remove_by_readme "$before" /usr/local
+
+  echo "== $way under /usr/local on a full file system, then the .tar.gz's removal line =="
+  mount -t tmpfs -o size=32k,mode=0755 full /usr/local
+  trap 'umount /usr/local 2>/dev/null || true' EXIT
+  before=$(listing_of /usr/local)
+  if install_by_readme 2>/dev/null; then fail "the install fitted on a full file system"; fi
+  remove_twice remove_by_tarball_line "$before" /usr/local
+  umount /usr/local
   ;;
 home)
   folder=$(mktemp -d)
   cp "$tarball" "$folder/"
   chmod -R a+rX "$folder"
   install="cd $folder && $(tools/readme_block.sh install-tarball-home)"
-  remove="cd $folder && $(tools/readme_block.sh remove-home)"
+  remove=$(tools/readme_block.sh remove-home)
   home_prefix=/home/tester/.local
+  # shellcheck disable=SC2317 # called by remove_twice
+  remove_as_tester() { su -l tester -s /bin/bash -c "$remove"; }
 
   echo "== the .tar.gz under ~/.local, over private folders, by a user of each login shell =="
   useradd --create-home --shell /bin/bash tester
@@ -215,9 +248,8 @@ home)
     esac
     as_user_meets_it tester $home_prefix completions
   done
-  echo "== removed =="
-  su -l tester -s /bin/bash -c "$remove"
-  as_it_was "$before" $home_prefix
+  echo "== removed, twice =="
+  remove_twice remove_as_tester "$before" $home_prefix
   remove_tester
 
   echo "== the .tar.gz under ~/.local, with no ~/.local before, without zsh and fish =="
@@ -226,10 +258,8 @@ home)
   before=$(listing_of $home_prefix)
   su -l tester -c "$install"
   as_user_meets_it tester $home_prefix
-  echo "== removed =="
-  su -l tester -c "$remove"
-  as_it_was "$before" $home_prefix
-  [[ ! -e $home_prefix ]] || fail "$home_prefix is still there"
+  echo "== removed, twice =="
+  remove_twice remove_as_tester "$before" $home_prefix
   remove_tester
   ;;
 *)
