@@ -10,6 +10,9 @@ file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/runs-i386 CONTENT "${runs_i386}\n")
 if(runs_i386 STREQUAL "yes")
   set(RECTANGLE_NO_I386 "")
 else()
-  set(RECTANGLE_NO_I386 "this machine's kernel runs no 32-bit x86 program")
+  # The reason, as the list of what a build may leave out gives it for
+  # these runs, which tools/check_skips.sh holds them to.
+  file(STRINGS ${PROJECT_SOURCE_DIR}/tests/expected_skips.txt row REGEX "^no-i386:" LIMIT_COUNT 1)
+  string(REGEX REPLACE "^no-i386:[^ ]+ +[^ ]+ +" "" RECTANGLE_NO_I386 "${row}")
   message(STATUS "32-bit x86 programs will not run: ${runs_i386}")
 endif()
