@@ -5,15 +5,15 @@
 
 namespace rectangle {
 
-text::WideInteger area(std::int64_t first_side, std::int64_t second_side) noexcept {
-  return text::product(first_side, second_side);
+number::WideInteger area(std::int64_t first_side, std::int64_t second_side) noexcept {
+  return number::product(first_side, second_side);
 }
 
-text::WideInteger perimeter(std::int64_t first_side, std::int64_t second_side) noexcept {
-  return text::twice(text::sum(first_side, second_side));
+number::WideInteger perimeter(std::int64_t first_side, std::int64_t second_side) noexcept {
+  return number::twice(number::sum(first_side, second_side));
 }
 
-ReportLine::ReportLine(std::string_view label, text::WideInteger value) noexcept {
+ReportLine::ReportLine(std::string_view label, number::WideInteger value) noexcept {
   assert(label.size() <= kMaxLabelSize);  // GCOVR_EXCL_BR_LINE: a broken promise
   std::memcpy(buffer_, label.data(), label.size());
   size_ = label.size();

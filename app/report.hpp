@@ -4,19 +4,19 @@
 #include <cstdint>
 #include <string_view>
 
+#include "number/wide_integer.hpp"
 #include "text/decimal.hpp"
-#include "text/wide_integer.hpp"
 
 namespace rectangle {
 
 // Exact results, however large the sides.
-text::WideInteger area(std::int64_t first_side, std::int64_t second_side) noexcept;
-text::WideInteger perimeter(std::int64_t first_side, std::int64_t second_side) noexcept;
+number::WideInteger area(std::int64_t first_side, std::int64_t second_side) noexcept;
+number::WideInteger perimeter(std::int64_t first_side, std::int64_t second_side) noexcept;
 
 // One report line, formed whole on the stack: label, space, value, LF.
 class ReportLine {
  public:
-  ReportLine(std::string_view label, text::WideInteger value) noexcept;
+  ReportLine(std::string_view label, number::WideInteger value) noexcept;
   std::string_view bytes() const noexcept { return {buffer_, size_}; }
 
  private:

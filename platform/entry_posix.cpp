@@ -11,7 +11,7 @@
 #include <span>
 
 #include "app/rectangle_main.hpp"
-#include "platform/write_fully.hpp"
+#include "write_fully.hpp"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <string_view>
 
 #include "app/rectangle_main.hpp"
-#include "platform/utf16.hpp"
-#include "platform/write_fully.hpp"
 #include "text/decimal.hpp"
+#include "text/utf16.hpp"
+#include "write_fully.hpp"
 
 namespace {
 
@@ -25,7 +25,7 @@ namespace {
 // included, and every argument takes at least one of them.
 constexpr std::size_t kMaxCommandLine = 32'768;
 constexpr std::size_t kMaxArgumentBytes =
-    rectangle::kUtf8BytesPerUtf16Unit * kMaxCommandLine + kMaxCommandLine;  // NULs
+    rectangle::text::kUtf8BytesPerUtf16Unit * kMaxCommandLine + kMaxCommandLine;  // NULs
 
 // The arguments in UTF-8: too large for the stack, and needed all run long.
 std::array<char, kMaxArgumentBytes> g_argument_bytes;
@@ -50,7 +50,7 @@ std::string_view describe(DWORD error, std::span<char> out) noexcept {
                                              out.data() + kPrefix.size(), std::int64_t{error})};
   }
   const std::u16string_view wide(reinterpret_cast<const char16_t*>(message.data()), length);
-  return {out.data(), rectangle::utf16_to_utf8(wide, out.data())};
+  return {out.data(), rectangle::text::utf16_to_utf8(wide, out.data())};
 }
 
 class HandleStream final : public rectangle::OutputStream {
@@ -85,7 +85,7 @@ class HandleStream final : public rectangle::OutputStream {
   DWORD write_console(std::string_view bytes) noexcept {
     std::array<char16_t, 1024> wide{};
     while (!bytes.empty()) {
-      const rectangle::Utf16Chunk chunk = rectangle::utf8_to_utf16(bytes, wide);
+      const rectangle::text::Utf16Chunk chunk = rectangle::text::utf8_to_utf16(bytes, wide);
       bytes.remove_prefix(chunk.consumed);
       DWORD written = 0;
       const auto units = static_cast<DWORD>(chunk.produced);
@@ -101,7 +101,7 @@ class HandleStream final : public rectangle::OutputStream {
   bool console_ = false;
   DWORD error_ = 0;
   // Room for the description of the last error: 512 UTF-16 units at most.
-  mutable std::array<char, rectangle::kUtf8BytesPerUtf16Unit * 512> error_text_{};
+  mutable std::array<char, rectangle::text::kUtf8BytesPerUtf16Unit * 512> error_text_{};
 };
 
 }  // namespace
@@ -111,12 +111,12 @@ int wmain(int argc, wchar_t** argv) {
   std::size_t used = 0;
   for (int i = 0; i < argc; ++i) {
     const std::u16string_view word(reinterpret_cast<const char16_t*>(argv[i]));
-    const std::size_t room = rectangle::kUtf8BytesPerUtf16Unit * word.size() + 1;
+    const std::size_t room = rectangle::text::kUtf8BytesPerUtf16Unit * word.size() + 1;
     // Windows never passes more than the arrays hold; should it, the
     // arguments that do not fit are left out rather than overrun.
     if (count == g_arguments.size() || g_argument_bytes.size() - used < room) break;
     char* const text = g_argument_bytes.data() + used;
-    const std::size_t size = rectangle::utf16_to_utf8(word, text);
+    const std::size_t size = rectangle::text::utf16_to_utf8(word, text);
     text[size] = '\0';
     used += size + 1;
     g_arguments[count++] = text;

@@ -1,4 +1,4 @@
-#include "platform/utf16.hpp"
+#include "text/utf16.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "tests/support/row_name.hpp"
 
-namespace rectangle {
+namespace rectangle::text {
 namespace {
 
 std::string to_utf8(std::u16string_view text) {
@@ -127,4 +127,4 @@ TEST(Utf8ToUtf16Chunks, KeepSurrogatePairsWhole) {
 }
 
 }  // namespace
-}  // namespace rectangle
+}  // namespace rectangle::text

@@ -1,4 +1,4 @@
-#include "text/wide_integer.hpp"
+#include "number/wide_integer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 namespace rectangle {
 namespace {
 
-std::string decimal(const text::WideInteger& value) {
+std::string decimal(const number::WideInteger& value) {
   char text[text::kMaxDecimalSize];
   return {text, text::format_decimal(text, value)};
 }
@@ -52,13 +52,13 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(WideInteger, ZeroIsNeverNegative) {
-  EXPECT_FALSE(text::product(0, -5).negative);
-  EXPECT_FALSE(text::product(INT64_MIN, 0).negative);
-  EXPECT_FALSE(text::sum(-7, 7).negative);
-  EXPECT_EQ(text::twice(text::sum(INT64_MIN, INT64_MIN)),
-            (text::WideInteger{true, 2, 0}));  // -2^65
-  EXPECT_EQ(text::product(INT64_MIN, INT64_MIN),
-            (text::WideInteger{false, UINT64_C(1) << 62, 0}));  // 2^126
+  EXPECT_FALSE(number::product(0, -5).negative);
+  EXPECT_FALSE(number::product(INT64_MIN, 0).negative);
+  EXPECT_FALSE(number::sum(-7, 7).negative);
+  EXPECT_EQ(number::twice(number::sum(INT64_MIN, INT64_MIN)),
+            (number::WideInteger{true, 2, 0}));  // -2^65
+  EXPECT_EQ(number::product(INT64_MIN, INT64_MIN),
+            (number::WideInteger{false, UINT64_C(1) << 62, 0}));  // 2^126
 }
 
 TEST(Decimal, SixtyFourBitValuesAndGroupEdges) {
@@ -67,8 +67,8 @@ TEST(Decimal, SixtyFourBitValuesAndGroupEdges) {
   EXPECT_EQ(std::string(text, text::format_decimal(text, std::int64_t{0})), "0");
   // Groups of nine digits that are zero or short keep their zeros.
   EXPECT_EQ(decimal({false, 1, 0}), "18446744073709551616");  // 2^64
-  EXPECT_EQ(decimal(text::product(1'000'000'000'000'000'000, 100)), "100000000000000000000");
-  EXPECT_EQ(decimal(text::product(-1'000'000'007, 1'000'000'000'000'000'000)),
+  EXPECT_EQ(decimal(number::product(1'000'000'000'000'000'000, 100)), "100000000000000000000");
+  EXPECT_EQ(decimal(number::product(-1'000'000'007, 1'000'000'000'000'000'000)),
             "-1000000007000000000000000000");
   EXPECT_EQ(decimal({false, UINT64_MAX, UINT64_MAX}), "340282366920938463463374607431768211455");
   // The widest the type holds, -(2^128 - 1), fills the room promised for it

@@ -34,7 +34,7 @@ std::uint64_t divide_by_billion(std::array<std::uint64_t, 4>& limbs) noexcept {
 
 }  // namespace
 
-std::size_t format_decimal(char* out, WideInteger value) noexcept {
+std::size_t format_decimal(char* out, number::WideInteger value) noexcept {
   std::array<char, kMaxDecimalSize> buffer{};
   char* const end = buffer.data() + buffer.size();
   char* begin = nullptr;
@@ -59,7 +59,7 @@ std::size_t format_decimal(char* out, WideInteger value) noexcept {
 }
 
 std::size_t format_decimal(char* out, std::int64_t value) noexcept {
-  return format_decimal(out, widen(value));
+  return format_decimal(out, number::widen(value));
 }
 
 }  // namespace rectangle::text

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "text/wide_integer.hpp"
+#include "number/wide_integer.hpp"
 
 namespace rectangle::text {
 
@@ -12,7 +12,7 @@ inline constexpr std::size_t kMaxDecimalSize = 40;
 
 // Writes `value` in decimal into `out` (a leading "-" when negative, no
 // leading zeros) and returns the number of characters written.
-std::size_t format_decimal(char* out, WideInteger value) noexcept;
+std::size_t format_decimal(char* out, number::WideInteger value) noexcept;
 std::size_t format_decimal(char* out, std::int64_t value) noexcept;
 
 }  // namespace rectangle::text

@@ -39,7 +39,7 @@ check_sources() {  # build folder, C library, the binary
     # The program is awk's, $0 its own.
     # shellcheck disable=SC2016
     check "every source compiled with $flag" \
-      awk -v flag="$flag" '/"command":/ && /\/(cli|app|text|platform)\// && $0 !~ flag { bad = 1 }
+      awk -v flag="$flag" '/"command":/ && /\/(cli|app|text|number|platform)\// && $0 !~ flag { bad = 1 }
                            END { exit bad }' "$commands"
   done
   if [[ $2 == musl ]]; then

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds with coverage, runs every test, prints line and branch coverage of
-# the command's four folders (cli/, app/, text/ and platform/), and fails
+# the command's folders (cli/, app/, text/, number/ and platform/), and fails
 # below the floors it holds or on an exclusion that is not listed below
 # with its reason. Its options are passed to gcovr.
 set -euo pipefail
@@ -20,7 +20,7 @@ markers=(
   "app/report.cpp GCOVR_EXCL_BR_LINE"        # an assert's failing side: a caller's broken promise
   "cli/option_table.cpp GCOVR_EXCL_BR_LINE"  # an assert's failing side: a caller's broken promise
 )
-found=$(git grep -o -E '(GCOVR|LCOV)_EXCL[A-Z_]*' -- cli app text platform |
+found=$(git grep -o -E '(GCOVR|LCOV)_EXCL[A-Z_]*' -- cli app text number platform |
   sed 's/:[0-9]*:/ /; s/:/ /' | sort)
 listed=$(printf '%s\n' "${markers[@]}" | sort)
 if [[ $found != "$listed" ]]; then
@@ -34,7 +34,7 @@ cmake --workflow --preset coverage >/dev/null
 tools/check_skips.sh build/coverage
 # Only the coverage build is searched: other folders of the tree (a Wine
 # prefix links to the whole file system) may hold data of other builds.
-gcovr --root . --object-directory build/coverage --filter 'cli/' --filter 'app/' --filter 'text/' --filter 'platform/' \
+gcovr --root . --object-directory build/coverage --filter 'cli/' --filter 'app/' --filter 'text/' --filter 'number/' --filter 'platform/' \
   --exclude 'text/printable_ranges.cpp' \
   --exclude-throw-branches --exclude-unreachable-branches --print-summary --txt - \
   --fail-under-line "$line_floor" --fail-under-branch "$branch_floor" "$@" \

@@ -1,8 +1,8 @@
-#include "platform/utf16.hpp"
+#include "text/utf16.hpp"
 
 #include "text/utf8.hpp"
 
-namespace rectangle {
+namespace rectangle::text {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -25,7 +25,7 @@ std::size_t utf16_to_utf8(std::u16string_view text, char* out) noexcept {
     } else if (is_high_surrogate(unit) || is_low_surrogate(unit)) {
       code_point = kReplacement;
     }
-    size += text::encode_utf8(code_point, out + size);
+    size += encode_utf8(code_point, out + size);
   }
   return size;
 }
@@ -33,7 +33,7 @@ std::size_t utf16_to_utf8(std::u16string_view text, char* out) noexcept {
 Utf16Chunk utf8_to_utf16(std::string_view text, std::span<char16_t> out) noexcept {
   Utf16Chunk chunk;
   while (chunk.consumed < text.size()) {
-    const text::Utf8Sequence sequence = text::decode_utf8(text, chunk.consumed);
+    const Utf8Sequence sequence = decode_utf8(text, chunk.consumed);
     const char32_t code_point = sequence.length == 0 ? kReplacement : sequence.code_point;
     const std::size_t units = code_point < 0x10000 ? 1 : 2;
     if (out.size() - chunk.produced < units) break;
@@ -48,4 +48,4 @@ Utf16Chunk utf8_to_utf16(std::string_view text, std::span<char16_t> out) noexcep
   return chunk;
 }
 
-}  // namespace rectangle
+}  // namespace rectangle::text

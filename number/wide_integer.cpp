@@ -1,6 +1,6 @@
-#include "text/wide_integer.hpp"
+#include "number/wide_integer.hpp"
 
-namespace rectangle::text {
+namespace rectangle::number {
 namespace {
 
 constexpr std::uint64_t kLow32 = 0xFFFF'FFFFU;
@@ -53,4 +53,4 @@ WideInteger twice(WideInteger value) noexcept {
   return make(value.negative, (value.high << 1U) | (value.low >> 63U), value.low << 1U);
 }
 
-}  // namespace rectangle::text
+}  // namespace rectangle::number

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace rectangle::text {
+namespace rectangle::number {
 
 // A signed integer of up to 129 bits, as a sign and a magnitude of two
 // 64-bit halves: wide enough for the product, the sum and twice the sum of
@@ -22,4 +22,4 @@ WideInteger sum(std::int64_t a, std::int64_t b) noexcept;
 // Twice `value`, whose magnitude is below 2^127.
 WideInteger twice(WideInteger value) noexcept;
 
-}  // namespace rectangle::text
+}  // namespace rectangle::number

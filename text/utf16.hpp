@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-namespace rectangle {
+namespace rectangle::text {
 
 // Windows speaks UTF-16 at its edges; inside, all text is UTF-8. Both
 // conversions write into room the caller provides.
@@ -28,4 +28,4 @@ struct Utf16Chunk {
 // not begin a valid UTF-8 sequence becomes U+FFFD.
 Utf16Chunk utf8_to_utf16(std::string_view text, std::span<char16_t> out) noexcept;
 
-}  // namespace rectangle
+}  // namespace rectangle::text
