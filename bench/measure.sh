@@ -77,7 +77,8 @@ mapfile -t small < <(repeated 2500)
 ours_small=$(instructions "$program" "${small[@]}")
 echo "2,500 options: $ours_small; 10,000 options: $ours_many; ratio $(ratio "$ours_many" "$ours_small")"
 
-echo "== diagnostic paths =="
+echo "== help and diagnostic paths =="
+echo "-h: $(instructions "$program" -h) instructions"
 echo "-s1 1e3: $(instructions "$program" -s1 1e3) instructions"
 # The tests' hostile value: 100,000 bytes that the quoted form escapes,
 # controls, bytes that are not UTF-8, quotes and backslashes.
@@ -90,6 +91,21 @@ long=$(head -c 32768 /dev/zero | tr '\0' '\001')
 ours_short=$(instructions "$program" -s1 "$short")
 ours_long=$(instructions "$program" -s1 "$long")
 echo "8 KiB value: $ours_short; 32 KiB value: $ours_long; ratio $(ratio "$ours_long" "$ours_short")"
+
+# Minor page faults of one run: each stack or data page the run first
+# touches costs one.
+if [[ -x /usr/bin/time ]]; then
+  echo "== minor page faults =="
+  faults() {  # where stdout goes, command...
+    local out=$1
+    shift
+    /usr/bin/time -f %R -o "$work/faults" "$@" >"$out" 2>/dev/null || true
+    tail -n 1 "$work/faults"
+  }
+  echo "-s1 4 -s2 5: rectangle $(faults /dev/null "$program" -s1 4 -s2 5); C floor $(faults /dev/null "$work/baseline" -s1 4 -s2 5)"
+  echo "-s1 4 -s2 5 to a full disk (the write error path): rectangle $(faults /dev/full "$program" -s1 4 -s2 5)"
+  echo "-h: rectangle $(faults /dev/null "$program" -h)"
+fi
 
 if command -v hyperfine >/dev/null; then
   echo "== wall time, in one run =="
