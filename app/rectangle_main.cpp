@@ -26,8 +26,7 @@ int write_usage(const cli::ParseOutcome& outcome, std::string_view program,
   return kExitUsage;
 }
 
-// A function of its own, so that the report path, which almost never
-// fails, does not carry the text buffer's page of stack.
+// The one line that says why the report could not be written.
 void write_failure(std::string_view reason, OutputStream& err) noexcept {
   text::TextBuffer text(err);
   text.put("write error: ");

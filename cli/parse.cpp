@@ -1,6 +1,5 @@
 #include "cli/parse.hpp"
 
-#include <cstring>
 #include <string_view>
 
 #include "cli/parse_int64.hpp"
@@ -41,7 +40,7 @@ ParseOutcome parse(const OptionTable& table, std::span<const char* const> args) 
       if (name == "help" || name == "h") return {ParseStatus::help_requested, {}};
       return bad(DiagnosticKind::flag_not_defined, name);
     }
-    const char* value = nullptr;
+    std::string_view value;
     if (has_value) {
       value = name_end + 1;
     } else if (next < args.size()) {
@@ -52,7 +51,7 @@ ParseOutcome parse(const OptionTable& table, std::span<const char* const> args) 
 
     const IntResult number = parse_int64(value);
     if (number.error != IntError::none) {
-      return bad(DiagnosticKind::invalid_value, name, {value, std::strlen(value)}, number.error);
+      return bad(DiagnosticKind::invalid_value, name, value, number.error);
     }
     *option->cell = number.value;
   }

@@ -19,19 +19,18 @@ constexpr auto kDigitValues = [] {
   return values;
 }();
 
-// The conversion, over either a sized text or a NUL-terminated one: the
-// parse hands over arguments as they come, which spares a length count.
-template <typename Text>
-IntResult convert(Text text) noexcept {
+}  // namespace
+
+IntResult parse_int64(std::string_view text) noexcept {
   std::size_t i = 0;
   bool negative = false;
-  if (!text.at_end(0) && (text[0] == '+' || text[0] == '-')) {
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
     negative = text[0] == '-';
     i = 1;
   }
 
   unsigned base = 10;
-  if (!text.at_end(i) && text[i] == '0' && !text.at_end(i + 1)) {
+  if (i + 1 < text.size() && text[i] == '0') {
     // A lone "0" is read as a decimal zero.
     if (text[i + 1] == 'x' || text[i + 1] == 'X') {
       base = 16;
@@ -41,7 +40,7 @@ IntResult convert(Text text) noexcept {
       i += 1;
     }
   }
-  if (text.at_end(i)) return {0, IntError::invalid_syntax};
+  if (i == text.size()) return {0, IntError::invalid_syntax};
 
   // The first digits cannot overflow 64 bits whatever they are; past them,
   // the magnitude overflows when it passes `limit` before a digit is added,
@@ -50,7 +49,7 @@ IntResult convert(Text text) noexcept {
   const std::uint64_t limit = UINT64_MAX / base;
   const std::uint64_t last_digit = UINT64_MAX % base;
   std::uint64_t magnitude = 0;
-  for (; !text.at_end(i); ++i) {
+  for (; i < text.size(); ++i) {
     const unsigned digit = kDigitValues[static_cast<unsigned char>(text[i])];
     if (digit >= base) return {0, IntError::invalid_syntax};
     if (i >= unchecked_end && (magnitude > limit || (magnitude == limit && digit > last_digit))) {
@@ -68,24 +67,6 @@ IntResult convert(Text text) noexcept {
   if (magnitude > kMaxPositive) return {0, IntError::out_of_range};
   return {static_cast<std::int64_t>(magnitude), IntError::none};
 }
-
-struct SizedText {
-  std::string_view text;
-  bool at_end(std::size_t i) const noexcept { return i >= text.size(); }
-  char operator[](std::size_t i) const noexcept { return text[i]; }
-};
-
-struct TerminatedText {
-  const char* text;
-  bool at_end(std::size_t i) const noexcept { return text[i] == '\0'; }
-  char operator[](std::size_t i) const noexcept { return text[i]; }
-};
-
-}  // namespace
-
-IntResult parse_int64(std::string_view text) noexcept { return convert(SizedText{text}); }
-
-IntResult parse_int64(const char* text) noexcept { return convert(TerminatedText{text}); }
 
 void write_int_error(text::TextBuffer& out, std::string_view text, IntError error) noexcept {
   out.put(kIntConversionName);

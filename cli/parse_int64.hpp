@@ -22,8 +22,6 @@ inline constexpr std::string_view kIntConversionName = "parse_int64";
 // Overflow of the 64-bit magnitude is reported at the digit that causes it,
 // before any later character is looked at.
 IntResult parse_int64(std::string_view text) noexcept;
-// The same for a NUL-terminated text, such as an argument.
-IntResult parse_int64(const char* text) noexcept;
 
 // The text of a failed conversion: `parse_int64: parsing "<text>": <reason>`.
 void write_int_error(text::TextBuffer& out, std::string_view text, IntError error) noexcept;

@@ -122,11 +122,6 @@ void check_quoted(std::string_view text) {
 
 void check_integer(std::string_view text) {
   const cli::IntResult result = cli::parse_int64(text);
-  if (text.find('\0') == std::string_view::npos) {
-    const cli::IntResult terminated = cli::parse_int64(std::string(text).c_str());
-    check(terminated.error == result.error && terminated.value == result.value,
-          "conversion depends on the form of the text", text);
-  }
   if (result.error != cli::IntError::none) return;
   char decimal[text::kMaxDecimalSize];
   const std::size_t size = text::format_decimal(decimal, result.value);

@@ -30,12 +30,6 @@ TEST_P(ParseInt64, ReadsValueOrGivesReason) {
   if (c.error == ok) {
     EXPECT_EQ(result.value, c.value) << '"' << c.text << '"';
   }
-  // Arguments arrive NUL-terminated; that form must read the same.
-  if (c.text.find('\0') == std::string::npos) {
-    const IntResult terminated = parse_int64(c.text.c_str());
-    EXPECT_EQ(terminated.error, result.error) << '"' << c.text << '"';
-    EXPECT_EQ(terminated.value, result.value) << '"' << c.text << '"';
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, ParseInt64,

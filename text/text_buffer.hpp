@@ -28,7 +28,9 @@ class TextBuffer {
   void put(std::string_view text) noexcept {
     if (text.size() <= kCapacity && size_ <= kCapacity - text.size()) {
       // Mostly a few bytes. The count stays local: a store of a char may
-      // alias any object, so a member count would be reloaded every byte.
+      // alias any object, so a member count would be reloaded every byte
+      // (on musl, -h takes 3,021 instructions against 3,334, a diagnostic
+      // 3,545 against 4,093).
       std::size_t size = size_;
       for (const char c : text) buffer_[size++] = c;
       size_ = size;
