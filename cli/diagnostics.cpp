@@ -5,7 +5,7 @@
 namespace rectangle::cli {
 
 void write_diagnostic(text::TextBuffer& out, const Diagnostic& diagnostic) noexcept {
-  switch (diagnostic.kind) {
+  switch (diagnostic.kind) {  // GCOVR_EXCL_BR_LINE: the way past every case, which no kind takes
     case DiagnosticKind::bad_flag_syntax:
       out.put("bad flag syntax: ");
       out.put(diagnostic.subject);

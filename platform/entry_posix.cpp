@@ -17,20 +17,25 @@ namespace {
 
 // A descriptor that the parent made non-blocking (and shares with us, so its
 // flags are not ours to change) refuses a write while it is full.
-bool would_block(int error) noexcept { return error == EAGAIN || error == EWOULDBLOCK; }
+// POSIX allows the two codes to differ; where they are one (Linux), the
+// second test is compiled away.
+bool would_block(int error) noexcept {
+  return error == EAGAIN || (EWOULDBLOCK != EAGAIN && error == EWOULDBLOCK);
+}
 
 // How long to sleep between tries when the system will not wait for us.
 constexpr timespec kPause{0, 10'000'000};  // 10 ms
 
 // Sleeps until `fd` can take more. Readiness is only a hint: on an error or
 // a hang-up the next write meets the descriptor's own error and reports it.
-// Where poll(2) refuses to wait at all (it takes no descriptor when
-// RLIMIT_NOFILE is 0), a short sleep stands in, and the write tries again.
+// Where poll(2) fails instead of waiting (it takes no descriptor when
+// RLIMIT_NOFILE is 0; a signal handler, which the command installs none of,
+// would interrupt it), a short sleep stands in, and the write tries again.
 void wait_until_writable(int fd) noexcept {
   pollfd wanted{fd, POLLOUT, 0};
-  int ready = ::poll(&wanted, 1, -1);
-  while (ready < 0 && errno == EINTR) ready = ::poll(&wanted, 1, -1);
-  if (ready < 0) ::nanosleep(&kPause, nullptr);
+  // Only under RLIMIT_NOFILE 0, where no dynamically linked command starts:
+  // the static binary's end-to-end tests take this path, not the coverage build.
+  if (::poll(&wanted, 1, -1) < 0) ::nanosleep(&kPause, nullptr);  // GCOVR_EXCL_BR_LINE
 }
 
 class FdStream final : public rectangle::OutputStream {

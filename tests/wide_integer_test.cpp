@@ -61,6 +61,16 @@ TEST(WideInteger, ZeroIsNeverNegative) {
             (number::WideInteger{false, UINT64_C(1) << 62, 0}));  // 2^126
 }
 
+// The tests above compare results whole: a comparison blind to one part
+// would let a wrong sign or half through.
+TEST(WideInteger, EqualOnlyInSignAndBothHalves) {
+  constexpr number::WideInteger kValue{true, 1, 2};
+  EXPECT_EQ(kValue, (number::WideInteger{true, 1, 2}));
+  EXPECT_NE(kValue, (number::WideInteger{false, 1, 2}));
+  EXPECT_NE(kValue, (number::WideInteger{true, 0, 2}));
+  EXPECT_NE(kValue, (number::WideInteger{true, 1, 3}));
+}
+
 TEST(Decimal, SixtyFourBitValuesAndGroupEdges) {
   char text[text::kMaxDecimalSize];
   EXPECT_EQ(std::string(text, text::format_decimal(text, INT64_MIN)), "-9223372036854775808");

@@ -22,22 +22,27 @@ struct WriteCase {
 
 class WriteFully : public testing::TestWithParam<WriteCase> {};
 
-TEST_P(WriteFully, CompletesShortWritesAndReportsTheFailingOne) {
-  const std::string bytes = "pinta-ala 6\n";
-  std::string written;
+// The system's write calls, as scripted: each takes at most what it is
+// given, but says it took the step's count, as a faulty system might.
+struct ScriptedSystem {
+  std::vector<int> steps;
   std::size_t call = 0;
-  const auto write_once = [&](const char* data, std::size_t size) {
-    const std::vector<int>& steps = GetParam().steps;
+  std::string written;
+
+  WriteAttempt operator()(const char* data, std::size_t size) {
     if (call >= steps.size()) ADD_FAILURE() << "a write too many";
     const int step = call < steps.size() ? steps[call++] : -99;
     if (step < 0) return WriteAttempt{0, -step};
-    const auto taken = std::min(static_cast<std::size_t>(step), size);
-    written.append(data, taken);
-    return WriteAttempt{taken, 0};
-  };
-  EXPECT_EQ(write_fully(bytes, write_once, kStalled), GetParam().result);
-  EXPECT_EQ(written, GetParam().written);
-  EXPECT_EQ(call, GetParam().steps.size());
+    written.append(data, std::min(static_cast<std::size_t>(step), size));
+    return WriteAttempt{static_cast<std::size_t>(step), 0};
+  }
+};
+
+TEST_P(WriteFully, CompletesShortWritesAndReportsTheFailingOne) {
+  ScriptedSystem system{GetParam().steps, 0, {}};
+  EXPECT_EQ(write_fully("pinta-ala 6\n", system, kStalled), GetParam().result);
+  EXPECT_EQ(system.written, GetParam().written);
+  EXPECT_EQ(system.call, GetParam().steps.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,11 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing_support::ByMember<&WriteCase::steps>{});
 
 TEST(WriteFullyOfNothing, MakesNoCall) {
-  const auto write_once = [](const char* /*data*/, std::size_t /*size*/) {
-    ADD_FAILURE() << "no call expected";
-    return WriteAttempt{};
-  };
-  EXPECT_EQ(write_fully("", write_once, kStalled), 0);
+  ScriptedSystem system;
+  EXPECT_EQ(write_fully("", system, kStalled), 0);
+  EXPECT_EQ(system.call, 0U);
 }
 
 }  // namespace

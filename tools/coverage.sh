@@ -5,10 +5,10 @@
 # with its reason. Its options are passed to gcovr.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# The floors: today's figures, so that one covered line or branch less
-# fails. Raise them as coverage grows.
-line_floor=99.8
-branch_floor=96.2
+# The floors: every line and branch that is counted, so that one left
+# uncovered fails; what cannot be covered is excluded below, with why.
+line_floor=100
+branch_floor=100
 # What is not counted, and why:
 #   text/printable_ranges.cpp  a generated table of data, with no branches
 #                              of its own (tools/gen_printable_ranges.py);
@@ -18,7 +18,10 @@ branch_floor=96.2
 # Each marker in the code, as file and marker, with its reason:
 markers=(
   "app/report.cpp GCOVR_EXCL_BR_LINE"        # an assert's failing side: a caller's broken promise
+  "cli/diagnostics.cpp GCOVR_EXCL_BR_LINE"   # the switch's way past every case: no kind takes it
   "cli/option_table.cpp GCOVR_EXCL_BR_LINE"  # an assert's failing side: a caller's broken promise
+  "platform/entry_posix.cpp GCOVR_EXCL_BR_LINE"  # poll(2) failing: RLIMIT_NOFILE 0, where this
+                                                 # build cannot start (the musl tests run it)
 )
 found=$(git grep -o -E '(GCOVR|LCOV)_EXCL[A-Z_]*' -- cli app text number platform |
   sed 's/:[0-9]*:/ /; s/:/ /' | sort)
