@@ -5,9 +5,9 @@
 # PATH, time zone, umask), and compares every artifact
 # byte for byte with this tree's own (its control build): the .debs, the
 # .tar.gz of every architecture (static binaries on musl), the .zip, the
-# .msi, their checksum files, the x86-64 static binary and the .exe of
-# 64-bit and of 32-bit Windows. On a
-# difference, diffoscope says what differs.
+# .msi and their checksum files, which hold every binary that ships (the
+# second build packages in folders of its own, build/package-<preset>).
+# On a difference, diffoscope says what differs.
 # Variations left out, each with its reason:
 #   fileordering  needs disorderfs, a FUSE file system, which a clean root
 #                 (no /dev/fuse) cannot mount; every list of files the build
@@ -26,8 +26,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 excluded=(--vary=-fileordering --vary=-user_group --vary=-domain_host)
 artifacts='build/packages/*.deb build/packages/*.tar.gz build/packages/*.zip build/packages/*.msi
-  build/packages/*.sha256 build/musl/rectangle build/windows/rectangle.exe
-  build/windows-i686/rectangle.exe'
+  build/packages/*.sha256'
 artifacts=$(xargs <<<"$artifacts")
 build="tools/package.sh --linux >/dev/null && tools/package.sh --windows >/dev/null"
 

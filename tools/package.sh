@@ -8,9 +8,11 @@
 # .tar.gz and .deb. --next-version builds the committed tree again as
 # the next patch version, into build/packages/next/: the .deb to upgrade to.
 # Timestamps come from SOURCE_DATE_EPOCH, by default the last commit's time,
-# so the same commit gives the same bytes. A build folder that is there
-# already (the checks' own) is used as it is; one made here builds only
-# what ships: no tests, no benchmarks. --cross reads each architecture's
+# so the same commit gives the same bytes. A preset's build folder that is
+# there already (build/<preset>, the checks' own or a developer's) is used
+# as it is; otherwise packaging makes one of its own beside it,
+# build/package-<preset>, which builds only what ships (no tests, no
+# benchmarks) and leaves build/<preset> to README's build. --cross reads each architecture's
 # libc6 from build/target-libc (tools/fetch_target_libc.sh puts it there):
 # packaging needs no network.
 # Usage: tools/package.sh [--windows | --cross | --linux | --next-version]
@@ -59,17 +61,21 @@ cpack_options=()
 # row that RECTANGLE_ARCH names, as <row> and <row>-musl.
 build() {  # preset [folder]
   local preset=$1 folder=${2:-$1}
-  local configure_options=()
-  [[ -f build/$folder/CMakeCache.txt ]] || configure_options=(-DBUILD_TESTING=OFF)
-  cmake --preset "$preset" "${configure_options[@]}" >/dev/null
-  cmake --build --preset "$preset" >/dev/null
-  fakeroot cpack --preset "$preset" "${cpack_options[@]}" >"build/$folder/cpack.log" 2>&1 ||
-    { cat "build/$folder/cpack.log"; exit 1; }
+  local dir=build/$folder
+  if [[ -f $dir/CMakeCache.txt ]]; then
+    cmake --preset "$preset" >/dev/null
+  else
+    dir=build/package-$folder
+    cmake --preset "$preset" -B "$dir" -DBUILD_TESTING=OFF >/dev/null
+  fi
+  cmake --build "$dir" >/dev/null
+  (cd "$dir" && fakeroot cpack "${cpack_options[@]}") >"$dir/cpack.log" 2>&1 ||
+    { cat "$dir/cpack.log"; exit 1; }
   # Every package CPack made, but the description of the staged files that
   # its External generator hands to the .msi's script.
   local made file
-  made=$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' "build/$folder/cpack.log" | grep -v '\.json$') ||
-    { cat "build/$folder/cpack.log"; echo "package.sh: CPack made no package for $folder" >&2; exit 1; }
+  made=$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' "$dir/cpack.log" | grep -v '\.json$') ||
+    { cat "$dir/cpack.log"; echo "package.sh: CPack made no package for $folder" >&2; exit 1; }
   while read -r file; do
     cp "$file" "$file.sha256" "$out/"
     basename "$file"
