@@ -8,13 +8,27 @@
 
 find_program(GZIP gzip REQUIRED)
 
-# The Debian changelog names the version too: it must be this one.
+# The Debian changelog names the version too: it must be this one. Its
+# entry dates the release, and so the manual.
 file(STRINGS packaging/debian/changelog changelog_head LIMIT_COUNT 1)
 if(NOT changelog_head MATCHES "^rectangle \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "packaging/debian/changelog begins \"${changelog_head}\": "
                       "add an entry for version ${PROJECT_VERSION} (VERSION)")
 endif()
-
+file(STRINGS packaging/debian/changelog changelog_trailer REGEX "^ -- " LIMIT_COUNT 1)
+if(NOT changelog_trailer MATCHES ">  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+  message(FATAL_ERROR "packaging/debian/changelog: the entry's last line, \"${changelog_trailer}\", "
+                      "has no date as `date -R` writes it")
+endif()
+set(day ${CMAKE_MATCH_1})
+set(month_name ${CMAKE_MATCH_2})
+set(year ${CMAKE_MATCH_3})
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months ${month_name} month)
+math(EXPR month "${month} + 1")
+string(REGEX REPLACE "^([0-9])$" "0\\1" month ${month})
+string(REGEX REPLACE "^([0-9])$" "0\\1" day ${day})
+set(RECTANGLE_RELEASE_DATE ${year}-${month}-${day})
 configure_file(docs/rectangle.1.in rectangle.1 @ONLY)
 
 # Folders that the install makes for its files get these permissions; the

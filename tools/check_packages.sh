@@ -97,9 +97,11 @@ rectangle.html"
     (cd "$work" && cmake -E tar xf "$zip")
     grep -q '<title>RECTANGLE(1)</title>' "$work/$name/rectangle.html" || fail "the manual page"
     # The version resource and the manifest, as Windows reads them.
+    # Its copyright is the line of the LICENSE beside it.
     resources=$("$triple-windres" -i "$work/$name/rectangle.exe" -O rc)
+    copyright=$(grep -m 1 '^Copyright ' "$work/$name/LICENSE.txt")
     for entry in "\"FileVersion\", \"$version\"" "\"ProductVersion\", \"$version\"" \
-      '"ProductName", "rectangle"' '"FileDescription", ' '"LegalCopyright", "Copyright (c) 2026' \
+      '"ProductName", "rectangle"' '"FileDescription", ' "\"LegalCopyright\", \"$copyright. MIT License." \
       'requestedExecutionLevel level=""asInvoker""' \
       'supportedOS Id=""{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}""'; do
       grep -qF "$entry" <<<"$resources" || fail "$processor rectangle.exe's resources lack $entry"

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Makes the release of the commit that CI checked: refuses a tree with
+# changes and a commit without its tag v<VERSION>, then builds every
+# package as the check `reproducible` builds them (tools/package.sh --linux,
+# then --windows, in a fresh clone of the commit, with the other
+# architectures' libc6 that tools/fetch_target_libc.sh fetched), into
+# build/packages/, each with its .sha256 and all in one SHA256SUMS: what
+# is published.
+# Usage: tools/release.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+version=$(<VERSION)
+[[ -z $(git status --porcelain) ]] ||
+  { echo "release.sh: the tree differs from its commit (git status): commit or put the changes away" >&2; exit 1; }
+git tag --points-at HEAD | grep -qx "v$version" ||
+  { echo "release.sh: this commit has no tag v$version: tag the commit that CI checked (git tag v$version)" >&2; exit 1; }
+work=build/release-work
+rm -rf "$work" build/packages
+git clone --quiet . "$work"
+libc=$(compgen -G 'build/target-libc/*/libc6_*.deb') ||
+  { echo "release.sh: no libc6 in build/target-libc: run tools/fetch_target_libc.sh" >&2; exit 1; }
+# The paths are one a line, without spaces.
+# shellcheck disable=SC2086
+cp --parents $libc "$work/"
+(cd "$work" && tools/package.sh --linux >/dev/null && tools/package.sh --windows >/dev/null)
+mkdir -p build/packages
+cp "$work"/build/packages/*.{deb,tar.gz,zip,msi,sha256} build/packages/
+rm -rf "$work"
+(cd build/packages && sha256sum -- *.deb *.tar.gz *.zip *.msi >SHA256SUMS && cat SHA256SUMS)
