@@ -124,7 +124,8 @@ else()
   # The summary comes first; these are the lines of the long description.
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "rectangle takes the two side lengths of a rectangle as the options -s1 and
 -s2 and prints its exact area and perimeter, one labelled line each. A bad
-command line gets a one-line diagnostic and the help listing.")
+command line gets a diagnostic (one line, unless the argument it shows
+holds a line break) and the help listing.")
 endif()
 # The same permissions whatever the builder's umask, after any other script.
 list(APPEND CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/permissions.cmake)

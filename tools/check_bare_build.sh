@@ -3,8 +3,9 @@
 # `bare`, tools/clean_root.sh) from the committed tree, after installing only
 # the Debian packages that packaging/debian-packages.txt lists for that
 # preset: the list is all a new user needs.
-# With --readme, it follows README instead: its line of packages, then its
-# test command, after which no test may have been left out but those that
+# With --readme, it follows README instead: the source archive of a release
+# unpacked by its line, its line of packages, then its test command, after
+# which no test may have been left out but those that
 # tests/expected_skips.txt lists: README's line is all its tests need.
 # Usage: tools/check_bare_build.sh PRESET | --readme  (needs root, and the
 #        image: tools/clean_root.sh image bare)
@@ -15,9 +16,9 @@ if [[ $preset == --readme ]]; then
   install=$(tools/readme_block.sh build-packages)
   build=$(tools/readme_block.sh build-and-test)
   [[ $install == *"apt-get install "* ]] || { echo "README's packages line is not an apt-get install" >&2; exit 1; }
+  unpack=$(tools/readme_block.sh unpack-source)
   mkdir -p build/checks
-  source=build/checks/bare-build-source.tar
-  git archive --format=tar -o "$source" HEAD
+  source=$(tools/package.sh --source)
   printf '%s\n' "$build" >build/checks/readme-build.sh
   echo "README: $install"
   # README's lines as a user types them, apt's question answered yes; the
@@ -25,7 +26,7 @@ if [[ $preset == --readme ]]; then
   tools/clean_root.sh run bare "echo 'APT::Get::Assume-Yes \"true\";' >/etc/apt/apt.conf.d/90yes &&
     export DEBIAN_FRONTEND=noninteractive && { $install; } >/dev/null &&
     script=\$PWD/build/checks/readme-build.sh &&
-    project=\$(mktemp -d) && tar -xf $source -C \$project && cd \$project &&
+    download=\$(mktemp -d) && cp $source \$download && cd \$download && $unpack &&
     { bash -e \$script >build.log 2>&1 || { tail -50 build.log; exit 1; }; } &&
     tail -4 build.log && tools/check_skips.sh build/release"
   exit

@@ -229,6 +229,24 @@ home)
   # shellcheck disable=SC2317 # called by remove_twice
   remove_as_tester() { su -l tester -s /bin/bash -c "$remove"; }
 
+  # README: deleting fish's line takes ~/.local/bin off the PATH at the next
+  # login; so does its undo of the line an earlier README gave.
+  # shellcheck disable=SC2016 # fish expands $PATH
+  on_fish_path() { su -l tester -c 'printf "%s\n" $PATH' | grep -qx "$home_prefix/bin"; }
+  fish_undoes_its_line() {
+    local line
+    line=$(tools/readme_block.sh fish-path-home)
+    su -l tester -s /bin/bash -c "grep -vxF -- '$line' ~/.config/fish/config.fish >~/config.fish.new;
+      mv ~/config.fish.new ~/.config/fish/config.fish"
+    if on_fish_path; then fail "fish: ~/.local/bin on the PATH after README's line was deleted"; else
+      echo "fish: README's line deleted, ~/.local/bin off the PATH at the next login"; fi
+    su -l tester -c 'fish_add_path ~/.local/bin'  # an earlier README's line, kept by fish
+    on_fish_path || fail "fish: an earlier README's line left no ~/.local/bin to undo"
+    su -l tester -c "$(tools/readme_block.sh fish-undo-universal)"
+    if on_fish_path; then fail "fish: README's undo left ~/.local/bin on the PATH"; else
+      echo "fish: an earlier README's line undone by README's undo"; fi
+  }
+
   echo "== the .tar.gz under ~/.local, over private folders, by a user of each login shell =="
   useradd --create-home --shell /bin/bash tester
   su -l tester -c 'mkdir -p -m 0700 ~/.local/share ~/.local/bin'
@@ -248,6 +266,7 @@ home)
     esac
     as_user_meets_it tester $home_prefix completions
   done
+  fish_undoes_its_line
   echo "== removed, twice =="
   remove_twice remove_as_tester "$before" $home_prefix
   remove_tester

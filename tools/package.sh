@@ -15,7 +15,9 @@
 # benchmarks) and leaves build/<preset> to README's build. --cross reads each architecture's
 # libc6 from build/target-libc (tools/fetch_target_libc.sh puts it there):
 # packaging needs no network.
-# Usage: tools/package.sh [--windows | --cross | --linux | --next-version]
+# --source writes the commit's source archive, which README's build starts
+# from: build/packages/rectangle-<version>-source.tar.gz.
+# Usage: tools/package.sh [--windows | --cross | --linux | --next-version | --source]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Every timestamp comes from one time: SOURCE_DATE_EPOCH as given, else the
@@ -34,6 +36,14 @@ export SOURCE_DATE_EPOCH
 # modes from it) and the time zone (a .zip stores local times).
 umask 022
 export TZ=UTC
+out=build/packages
+if [[ ${1:-} == --source ]]; then
+  archive=$out/rectangle-$(<VERSION)-source.tar.gz
+  mkdir -p "$out"
+  git archive --format=tar.gz --prefix="rectangle-$(<VERSION)/" -o "$archive" HEAD
+  echo "$archive"
+  exit 0
+fi
 need() {  # command, the Debian package that has it
   command -v "$1" >/dev/null || { echo "package.sh: needs $1 (apt-get install $2)" >&2; exit 1; }
 }
@@ -50,7 +60,6 @@ else
   need file file
   need dpkg-shlibdeps dpkg-dev
 fi
-out=build/packages
 mkdir -p "$out"
 cpack_options=()
 

@@ -4,8 +4,8 @@
 # package as the check `reproducible` builds them (tools/package.sh --linux,
 # then --windows, in a fresh clone of the commit, with the other
 # architectures' libc6 that tools/fetch_target_libc.sh fetched), into
-# build/packages/, each with its .sha256 and all in one SHA256SUMS: what
-# is published.
+# build/packages/, each with its .sha256, with the source archive that
+# README's build starts from, all in one SHA256SUMS: what is published.
 # Usage: tools/release.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +22,8 @@ libc=$(compgen -G 'build/target-libc/*/libc6_*.deb') ||
 # The paths are one a line, without spaces.
 # shellcheck disable=SC2086
 cp --parents $libc "$work/"
-(cd "$work" && tools/package.sh --linux >/dev/null && tools/package.sh --windows >/dev/null)
+(cd "$work" && tools/package.sh --linux >/dev/null && tools/package.sh --windows >/dev/null &&
+  tools/package.sh --source >/dev/null)
 mkdir -p build/packages
 cp "$work"/build/packages/*.{deb,tar.gz,zip,msi,sha256} build/packages/
 rm -rf "$work"
