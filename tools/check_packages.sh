@@ -38,7 +38,10 @@ wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 prefix=$work/wineprefix
 run_wine() { WINEDEBUG=-all WINEPREFIX=$prefix "$wine" "$@"; }
 # A Windows of its own for each installer's story: Wine's removal of a PATH
-# entry leaves an empty one, at which Wine's cmd stops looking.
+# entry leaves its separator behind (PATH ends in one ";" more after each
+# install and removal), at which Wine's cmd stops looking. Wine 8.0 does
+# so for any .msi whose Environment row appends to PATH, not ours alone
+# (a minimal one of another name, three rounds: ";", ";;", ";;;").
 fresh_windows() {  # name
   prefix=$work/wineprefix-$1
   run_wine wineboot -i >/dev/null 2>&1 || true  # a fresh prefix, made quietly
@@ -120,6 +123,14 @@ rectangle.html"
     [[ $output == "$expected" ]] || fail "rectangle.exe from the $processor zip printed: $output"
     echo "zip: $(basename "$zip"): report as expected"
     local folder="$prefix/drive_c/$program_files/rectangle"
+    # The PATH entry, as the installer's Environment table writes it: Name
+    # =-*PATH (set on install, removed on uninstall, the system's variable),
+    # Value [~];[INSTALLDIR] (appended to what is there), which Windows
+    # documents as taken away again, separator and all, on removal.
+    msiinfo export "$msi" Environment | tr -d '\r' | grep -qxP 'PATH\t=-\*PATH\t\[~\];\[INSTALLDIR\]\tc[0-9]+' ||
+      fail "$processor msi's Environment row: $(msiinfo export "$msi" Environment | tail -n +4)"
+    local path_before
+    path_before=$(path_value)
     run_wine msiexec /i "Z:$msi" /qn || fail "msiexec /i"
     same_lines "$windows_files" "$(ls "$folder")" || fail "$processor installed files"
     # A Windows path, whose last character is a backslash.
@@ -141,7 +152,9 @@ rectangle.html"
 
     run_wine msiexec /x "Z:$work/later-$arch/msi/later.msi" /qn || fail "msiexec /x"
     [[ ! -e $folder ]] || fail "files left after removal: $(ls "$folder")"
-    [[ $(path_value) != *rectangle* ]] || fail "PATH after removal: $(path_value)"
+    # PATH as it was before, but for the ";" that Wine leaves (above) at
+    # each removal: the upgrade's of this version, then the later one's.
+    [[ $(path_value) == "$path_before;;" ]] || fail "PATH after removal: $(path_value), before: $path_before"
     [[ -z $(installed_versions) ]] || fail "still registered: $(installed_versions)"
     echo "msi: $(basename "$msi"): installs, runs from the PATH, upgrades to $later, removes cleanly"
   }
