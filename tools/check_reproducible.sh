@@ -5,8 +5,9 @@
 # PATH, time zone, umask), and compares every artifact
 # byte for byte with this tree's own (its control build): the .debs, the
 # .tar.gz of every architecture (static binaries on musl), the .zip, the
-# .msi and their checksum files, which hold every binary that ships (the
-# second build packages in folders of its own, build/package-<preset>).
+# .msi, their checksum files and the source archive: every binary that
+# ships (the second build packages in folders of its own,
+# build/package-<preset>).
 # On a difference, diffoscope says what differs.
 # Variations left out, each with its reason:
 #   fileordering  needs disorderfs, a FUSE file system, which a clean root
@@ -28,12 +29,16 @@ excluded=(--vary=-fileordering --vary=-user_group --vary=-domain_host)
 artifacts='build/packages/*.deb build/packages/*.tar.gz build/packages/*.zip build/packages/*.msi
   build/packages/*.sha256'
 artifacts=$(xargs <<<"$artifacts")
-build="tools/package.sh --linux >/dev/null && tools/package.sh --windows >/dev/null"
+build="tools/package.sh --linux >/dev/null && tools/package.sh --windows >/dev/null &&
+  tools/package.sh --source >/dev/null"
 
 [[ -z $(git status --porcelain --untracked-files=no) ]] ||
   { echo "the tree differs from its commit: its packages are not the commit's" >&2; exit 1; }
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
+# The source archive of a release too, which the checks make only here and
+# for the bare build.
+tools/package.sh --source >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
