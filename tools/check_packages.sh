@@ -113,11 +113,31 @@ rectangle.html"
       fail "$processor msi's platform: $(msiinfo suminfo "$msi" | grep Template)"
     echo "zip and msi: $(basename "$zip"), $(basename "$msi"): contents as expected"
   }
+  # Stamps another version, of the same length, into an .exe's version
+  # resource: its fixed numbers (after the signature 0xFEEF04BD) and its
+  # texts (UTF-16), as windres writes them from the version.
+  restamp() {  # exe, old version, new version
+    python3 - "$@" <<'PYTHON' || fail "could not re-stamp $1 with version $3"
+import struct, sys
+path, old, new = sys.argv[1:]
+data = bytearray(open(path, "rb").read())
+def numbers(version):
+    major, minor, patch = (int(part) for part in version.split("."))
+    return struct.pack("<4I", major << 16 | minor, patch << 16, major << 16 | minor, patch << 16)
+start = data.find(struct.pack("<I", 0xFEEF04BD)) + 8
+assert start > 8 and data[start:start + 16] == numbers(old), "no fixed version info"
+data[start:start + 16] = numbers(new)
+old_text, new_text = old.encode("utf-16-le"), new.encode("utf-16-le")
+assert len(old_text) == len(new_text) and data.count(old_text) == 2, "not two version texts"
+open(path, "wb").write(data.replace(old_text, new_text))
+PYTHON
+  }
   # The command run from the .zip; then the installer: per machine into its
   # Program Files, the folder on the system PATH, replaced by a later
   # version, and removed without a trace. Each in a Windows of its own.
   check_windows_runs() {  # x86_64|x86 msi-arch program-files
-    local processor=$1 arch=$2 program_files=$3
+    local processor=$1 arch=$2 program_files=$3 triple=x86_64-w64-mingw32
+    [[ $processor == x86_64 ]] || triple=i686-w64-mingw32
     fresh_windows "$arch"
     output=$(run_wine "$work/$name/rectangle.exe" -s1 4 -s2 5)
     [[ $output == "$expected" ]] || fail "rectangle.exe from the $processor zip printed: $output"
@@ -140,15 +160,20 @@ rectangle.html"
     [[ $output == "$expected" ]] || fail "rectangle from the PATH printed: $output"
     [[ $(installed_versions) == "$version" ]] || fail "installed: $(installed_versions)"
 
-    # A later version, made from the same staged files, replaces this one.
+    # A later version replaces this one: the same staged files, but the
+    # .exe re-stamped with the later version, as its own build would be (the
+    # installer replaces a versioned file only with a later version).
     later=$(awk -F. '{ print $1 "." $2 "." $3 + 1 }' <<<"$version")
+    cp -r "$work/$name" "$work/later-staged-$arch"
+    restamp "$work/later-staged-$arch/rectangle.exe" "$version" "$later"
     cmake -DCPACK_RECTANGLE_VERSION="$later" -DCPACK_RECTANGLE_MSI_ARCH="$arch" \
       -DCPACK_RECTANGLE_WXS_TEMPLATE="$PWD/packaging/windows/rectangle.wxs.in" \
-      -DCPACK_TEMPORARY_DIRECTORY="$work/$name" -DCPACK_TOPLEVEL_DIRECTORY="$work/later-$arch" \
+      -DCPACK_TEMPORARY_DIRECTORY="$work/later-staged-$arch" -DCPACK_TOPLEVEL_DIRECTORY="$work/later-$arch" \
       -DCPACK_PACKAGE_FILE_NAME=later -P packaging/windows/make_msi.cmake >/dev/null
     run_wine msiexec /i "Z:$work/later-$arch/msi/later.msi" /qn || fail "msiexec /i of $later"
     [[ $(installed_versions) == "$later" ]] || fail "after the upgrade: $(installed_versions | xargs)"
-    [[ -f "$folder/rectangle.exe" ]] || fail "the upgrade removed the program"
+    "$triple-windres" -i "$folder/rectangle.exe" -O rc | grep -qF "\"FileVersion\", \"$later\"" ||
+      fail "the upgrade left the installed rectangle.exe at another version than $later"
 
     run_wine msiexec /x "Z:$work/later-$arch/msi/later.msi" /qn || fail "msiexec /x"
     [[ ! -e $folder ]] || fail "files left after removal: $(ls "$folder")"
