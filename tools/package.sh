@@ -5,8 +5,8 @@
 # 64-bit and of 32-bit (x86) Windows; with
 # --cross a static .tar.gz (on musl) and a .deb for each other architecture
 # that Debian releases; with --linux both, every Linux architecture's
-# .tar.gz and .deb. --next-version builds the committed tree again as
-# the next patch version, into build/packages/next/: the .deb to upgrade to.
+# .tar.gz and .deb. --next-version repacks this version's .deb as the
+# next patch version, into build/packages/next/: the .deb to upgrade to.
 # Timestamps come from SOURCE_DATE_EPOCH, by default the last commit's time,
 # so the same commit gives the same bytes. A preset's build folder that is
 # there already (build/<preset>, the checks' own or a developer's) is used
@@ -92,22 +92,20 @@ build() {  # preset [folder]
 }
 
 if [[ ${1:-} == --next-version ]]; then
-  # A clone of the commit, its version one patch level up, with the
-  # changelog entry that the build asks for; only the command is built.
+  # This version's .deb (tools/package.sh made it first), its version one
+  # patch level up: what piuparts upgrades to. Repacked, not rebuilt: an
+  # upgrade goes by the package's version, and its files are this one's.
+  # shellcheck source=tools/made_by.sh
+  source tools/made_by.sh
+  deb=$(made_by release .deb)
   next=$(awk -F. '{ printf "%d.%d.%d", $1, $2, $3 + 1 }' VERSION)
-  clone=build/next-version
-  rm -rf "$clone"
-  git clone --quiet . "$clone"
-  echo "$next" >"$clone/VERSION"
-  { printf 'rectangle (%s) unstable; urgency=medium\n\n  * The next version, to test an upgrade.\n\n' "$next"
-    printf ' -- rectangle developers <rectangle@users.noreply.invalid>  %s\n\n' \
-      "$(date -u -R -d "@$SOURCE_DATE_EPOCH")"
-    cat packaging/debian/changelog; } >"$clone/packaging/debian/changelog"
-  (cd "$clone" && cmake --preset release -DBUILD_TESTING=OFF >/dev/null &&
-    cmake --build --preset release >/dev/null && fakeroot cpack --preset release >/dev/null)
+  unpacked=build/next-version
+  rm -rf "$unpacked" "$out/next"
+  dpkg-deb -R "$deb" "$unpacked"
+  sed -i "s/^Version: .*/Version: $next/" "$unpacked/DEBIAN/control"
   mkdir -p "$out/next"
-  rm -f "$out/next/"*
-  cp "$clone/build/release/rectangle_${next}_"*.deb "$out/next/"
+  fakeroot dpkg-deb -b "$unpacked" "$out/next/rectangle_${next}_$(dpkg-deb -f "$deb" Architecture).deb" >/dev/null
+  rm -rf "$unpacked"
   ls "$out/next"
   exit 0
 fi
