@@ -14,7 +14,8 @@ tools=$(cd "$(dirname "$0")" && pwd)
 prefix=${1:-/usr}
 [[ -x $prefix/bin/rectangle ]] || { echo "rectangle is not installed under $prefix" >&2; exit 1; }
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# fish may still be writing the completions it makes of the manuals.
+trap 'rm -rf "$work" 2>/dev/null || { sleep 2; rm -rf "$work"; }' EXIT
 if [[ $prefix != "$HOME/.local" ]]; then
   export HOME=$work/home
   mkdir -p "$HOME"
@@ -138,34 +139,47 @@ done
 
 # fish suggests as a person types, from the history (empty here) and from
 # the completions, in grey after the cursor: on a terminal (tmux), the
-# text after what was typed. `ls appl` shows that suggestions are made at
+# text after what was typed. Each case has a fish of its own on one tmux
+# server, all typed at once. `ls appl` shows that suggestions are made at
 # all: its suggestion is awaited however long fish takes. Where none is
-# expected, one that came only after three seconds would go unseen, so a
-# busy machine can hide a fault here but never make one up.
-suggested() {  # typed text, the suggestion expected
-  local session=suggest$RANDOM screen='' shown='' tries=0
-  tmux -L "$session" new-session -d -x 150 -y 10 "fish"
+# expected, one that came only after the three seconds they all wait
+# together would go unseen, so a busy machine can hide a fault here but
+# never make one up.
+suggestions=("e.txt|ls appl" "|rectangle -s1 -" "|rectangle -s1=" "|rectangle --s2 a" "|rectangle -"
+  "|rectangle -s1 4 -")
+server=suggest$RANDOM
+shown_after() {  # session, typed text: what the screen shows after it
+  local screen shown
+  screen=$(tmux -L "$server" capture-pane -p -t "$1" | grep -F -- "$2" | tail -1)
+  shown=${screen#*"$2"}
+  echo "${shown%"${shown##*[! ]}"}"
+}
+for i in "${!suggestions[@]}"; do
+  tmux -L "$server" new-session -d -s "case$i" -x 150 -y 10 "fish"
+done
+for i in "${!suggestions[@]}"; do
+  screen='' tries=0
   until [[ $screen == *[#\>] ]] || ((tries++ > 600)); do
     sleep 0.1
-    screen=$(tmux -L "$session" capture-pane -p | grep -v '^$' | tail -1)
+    screen=$(tmux -L "$server" capture-pane -p -t "case$i" | grep -v '^$' | tail -1)
   done
-  tmux -L "$session" send-keys -l "$1"
-  tries=0
-  while ((tries++ < (${#2} ? 600 : 30))); do
-    sleep 0.1
-    screen=$(tmux -L "$session" capture-pane -p | grep -F -- "$1" | tail -1)
-    shown=${screen#*"$1"}
-    shown=${shown%"${shown##*[! ]}"}
-    [[ -z $2 || $shown != "$2" ]] || break
+  tmux -L "$server" send-keys -t "case$i" -l "${suggestions[i]#*|}"
+done
+tries=0
+while ((tries++ < 600)); do
+  sleep 0.1
+  ((tries < 30)) && continue
+  waiting=0
+  for i in "${!suggestions[@]}"; do
+    expected=${suggestions[i]%%|*}
+    [[ -z $expected || $(shown_after "case$i" "${suggestions[i]#*|}") == "$expected" ]] || waiting=1
   done
-  tmux -L "$session" kill-server
-  echo "$shown"
-}
-for case in "e.txt|ls appl" "|rectangle -s1 -" "|rectangle -s1=" "|rectangle --s2 a" "|rectangle -" \
-  "|rectangle -s1 4 -"; do
-  expected=${case%%|*}
-  typed=${case#*|}
-  shown=$(suggested "$typed" "$expected")
+  ((waiting)) || break
+done
+for i in "${!suggestions[@]}"; do
+  expected=${suggestions[i]%%|*}
+  typed=${suggestions[i]#*|}
+  shown=$(shown_after "case$i" "$typed")
   if [[ $shown == "$expected" ]]; then
     printf '%-10s %-24s suggests: %s\n' fish "'$typed'" "${shown:-(nothing)}"
   else
@@ -174,4 +188,5 @@ for case in "e.txt|ls appl" "|rectangle -s1 -" "|rectangle -s1=" "|rectangle --s
     failed=1
   fi
 done
+tmux -L "$server" kill-server
 exit "$failed"
