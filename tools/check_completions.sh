@@ -7,11 +7,14 @@
 # folder that holds apple.txt and -dashfile1. One table of command lines,
 # each tried in every shell; and what fish suggests as a person types.
 # Install first: the .deb, the .tar.gz or `cmake --install`.
-# Usage: tools/check_completions.sh [prefix]   (default /usr; for
-#        ~/.local, the user's own home is used, as the install made it)
+# Usage: tools/check_completions.sh [prefix [shell...]]   (default /usr;
+#        for ~/.local, the user's own home is used, as the install made
+#        it; the shells among bash, zsh and fish, by default all three)
 set -euo pipefail
 tools=$(cd "$(dirname "$0")" && pwd)
 prefix=${1:-/usr}
+shells=("${@:2}")
+((${#shells[@]})) || shells=(bash zsh fish)
 [[ -x $prefix/bin/rectangle ]] || { echo "rectangle is not installed under $prefix" >&2; exit 1; }
 work=$(mktemp -d)
 # fish may still be writing the completions it makes of the manuals.
@@ -122,10 +125,16 @@ cases=(
   "|rectangle -s1 a"
   "|rectangle -s1 "
 )
+# Each shell's way of offering; fish's also as a login shell.
+offerers=()
+for shell in "${shells[@]}"; do
+  offerers+=("$shell")
+  [[ $shell != fish ]] || offerers+=(fish_login)
+done
 for case in "${cases[@]}"; do
   expected=${case%%|*}
   line=${case#*|}
-  for shell in bash zsh fish fish_login; do
+  for shell in "${offerers[@]}"; do
     offered=$("${shell}_offers" "$line" || true)
     if [[ $offered == "$expected" ]]; then
       printf '%-10s %-24s offers: %s\n' "$shell" "'$line'" "${offered:-(nothing)}"
@@ -136,6 +145,7 @@ for case in "${cases[@]}"; do
     fi
   done
 done
+[[ " ${shells[*]} " == *" fish "* ]] || exit "$failed"
 
 # fish suggests as a person types, from the history (empty here) and from
 # the completions, in grey after the cursor: on a terminal (tmux), the

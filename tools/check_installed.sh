@@ -96,15 +96,16 @@ folders_kept() {  # what folders_of printed before, prefix
 }
 
 # The command from the PATH of a login shell, its manual as man finds it,
-# and the completions in each shell, as the user has them.
-as_user_meets_it() {  # user, prefix, and "completions" to try them too
+# and the completions, as the user has them: those of the shells named
+# (the user's login shell; root tries every shell's).
+as_user_meets_it() {  # user, prefix, and "completions" and shells to try them too
   local report
   report=$(su -l "$1" -c 'rectangle -s1 4 -s2 5') || true
   [[ $report == $'pinta-ala 20\npiiri 18' ]] || fail "rectangle from $1's PATH printed: $report"
   su -l "$1" -c 'MANWIDTH=80 man rectangle 2>&1' | grep -q '^NAME' || fail "man rectangle, as $1"
   [[ ${3:-} == completions ]] || return 0
   if [[ $1 == root ]]; then
-    tools/check_completions.sh "$2" || fail "completions from $2"
+    tools/check_completions.sh "$2" "${@:4}" || fail "completions from $2"
   else
     # What the check reads, where the user may read it: this tree may be
     # in a folder of root's own.
@@ -114,7 +115,7 @@ as_user_meets_it() {  # user, prefix, and "completions" to try them too
     cp tools/check_completions.sh tools/readme_block.sh "$readable/tools/"
     cp README.md VERSION "$readable/"
     chmod -R a+rX "$readable"
-    su -l "$1" -c "$readable/tools/check_completions.sh $2" || fail "completions from $2"
+    su -l "$1" -c "$readable/tools/check_completions.sh $2 ${*:4}" || fail "completions from $2"
   fi
 }
 
@@ -146,7 +147,7 @@ as_each_login_shell_meets_it() {  # prefix
   for shell in bash zsh fish; do
     echo "== for a user whose login shell is $shell =="
     usermod -s "$(command -v "$shell")" tester
-    as_user_meets_it tester "$1" completions
+    as_user_meets_it tester "$1" completions "$shell"
   done
 }
 
@@ -264,7 +265,7 @@ home)
         su -l tester -s /bin/bash -c 'mkdir -p ~/.config/fish && cat >>~/.config/fish/config.fish'
       ;;
     esac
-    as_user_meets_it tester $home_prefix completions
+    as_user_meets_it tester $home_prefix completions "$shell"
   done
   fish_undoes_its_line
   echo "== removed, twice =="
