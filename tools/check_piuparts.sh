@@ -17,7 +17,7 @@ source tools/made_by.sh
 deb=$PWD/$(made_by release .deb)
 next=$(echo "$PWD"/build/packages/next/rectangle_*_"$(dpkg --print-architecture)".deb)
 [[ -f $next ]] || { echo "no next version: run tools/package.sh --next-version" >&2; exit 1; }
-image=build/clean-root/bare.tar
+image=$(tools/clean_root.sh path bare)
 [[ -s $image ]] || { echo "no $image: run tools/clean_root.sh image bare" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # A clean Debian 12 root of the project's own, for the checks that need a
 # bare system rather than this machine: made once per package set with
-# mmdebstrap (the minimal variant, plus the packages named), kept as a tar
-# in build/clean-root/, and unpacked afresh for every run, so each run
-# starts from the same bytes and leaves nothing behind.
+# mmdebstrap (the minimal variant, plus the packages named) and the day's
+# Debian archive, kept as a tar in the cache's clean-root/ ($RECTANGLE_CACHE,
+# which .ci/run sets for the whole machine, else build/cache), and
+# unpacked afresh for every run, so each run starts from the same bytes and
+# leaves nothing behind. What apt downloads in a run stays in the cache's
+# clean-root-apt/, for the next run to install without downloading.
 # The root gets device nodes of its own and a pseudo-terminal instance of
 # its own: the host's /dev is never mounted into it (a package's scripts
 # could otherwise change the host's devices).
 # Usage: tools/clean_root.sh image NAME [PACKAGE...]
-#          makes build/clean-root/NAME.tar unless it exists for the same
-#          packages
+#          makes clean-root/NAME.tar in the cache unless it exists for
+#          the same packages and day
+#        tools/clean_root.sh path NAME
+#          prints where the image is
 #        tools/clean_root.sh run NAME COMMAND
 #          runs COMMAND with bash in a fresh copy of NAME, in this tree,
 #          which is mounted at its own path (read and write: `cmake
@@ -18,18 +23,21 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tree=$PWD
-store=$tree/build/clean-root
+cache=${RECTANGLE_CACHE:-$tree/build/cache}
+store=$cache/clean-root
+archives=$cache/clean-root-apt
 usage() { sed -n '/^# Usage/,/^# Needs/p' "$0" >&2; exit 2; }
 [[ $# -ge 2 ]] || usage
 action=$1 name=$2
 shift 2
 [[ $name =~ ^[a-z0-9-]+$ ]] || { echo "clean_root.sh: bad image name: $name" >&2; exit 2; }
 image=$store/$name.tar
+[[ $action != path ]] || { echo "$image"; exit 0; }
 [[ $(id -u) == 0 ]] || { echo "clean_root.sh: needs root" >&2; exit 1; }
 
 case $action in
 image)
-  wanted="bookworm minbase $*"
+  wanted="bookworm minbase $* $(date -u +%F)"
   if [[ -s $image && $(cat "$store/$name.packages" 2>/dev/null) == "$wanted" ]]; then
     echo "$name: kept ($wanted)"
     exit 0
@@ -56,7 +64,7 @@ run)
   [[ -s $image ]] || { echo "clean_root.sh: no image $name: make it first" >&2; exit 1; }
   root=$(mktemp -d /tmp/rectangle-clean-root.XXXXXX)
   cleanup() {
-    umount "$root$tree" "$root/dev/pts" "$root/proc" 2>/dev/null || true
+    umount "$root$tree" "$root/var/cache/apt/archives" "$root/dev/pts" "$root/proc" 2>/dev/null || true
     # Only once nothing is mounted below it, or the tree itself would go.
     if ! grep -q " $root/" /proc/mounts; then rm -rf --one-file-system "$root"; fi
   }
@@ -74,6 +82,8 @@ run)
   mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
   ln -sf pts/ptmx "$root/dev/ptmx"
   mount --bind "$tree" "$root$tree"
+  mkdir -p "$archives/partial" "$root/var/cache/apt/archives"
+  mount --bind "$archives" "$root/var/cache/apt/archives"
   chroot "$root" /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/sbin:/usr/sbin:/sbin \
     HOME=/root LANG=C.UTF-8 TERM=dumb /bin/bash -c "cd '$tree' && $1" </dev/null
   ;;
