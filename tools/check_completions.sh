@@ -44,7 +44,15 @@ cd "$work/folder"
 [[ $(command -v rectangle) == "$prefix/bin/rectangle" ]] ||
   { echo "rectangle from the PATH is not $prefix/bin/rectangle: PATH=$PATH" >&2; exit 1; }
 unset XDG_DATA_DIRS BASH_COMPLETION_USER_DIR
-all='--help --s1 --s2 -h -s1 -s2'
+# The options as the command's help listing names them ("  -s1 int"; -h
+# exits 2), with one dash and with two, and the help request's spellings:
+# what a word that begins with a dash is offered, and with "-s" those that
+# begin so.
+names=$({ rectangle -h 2>&1 || true; } | sed -n 's/^  -\([^ ]*\) .*/\1/p')
+[[ -n $names ]] || { echo "no option in rectangle's help listing" >&2; exit 1; }
+all=$({ for name in $names; do printf -- '-%s\n--%s\n' "$name" "$name"; done; printf '%s\n' -h --help; } |
+  sort | xargs)
+starting_s=$(tr ' ' '\n' <<<"$all" | grep -- '^-s' | xargs)
 failed=0
 
 # The three *_offers functions are called by name, "${shell}_offers", below,
@@ -110,7 +118,7 @@ cases=(
   "$all|rectangle -"
   "$all|rectangle -s1=4 -"
   "$all|rectangle --s2 7 -"
-  "-s1 -s2|rectangle -s1 4 -s"
+  "$starting_s|rectangle -s1 4 -s"
   "|rectangle -d"
   "|rectangle -s1 4 -d"
   "-dashfile1|rectangle foo -"
