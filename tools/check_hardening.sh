@@ -1,8 +1,30 @@
 #!/usr/bin/env bash
-# Checks that the binaries are hardened as the build promises: each Linux
-# binary loaded by ld.so read by Debian's hardening-check, each static-pie one
-# on musl (which hardening-check cannot read) with readelf, the flags each of
-# its sources was compiled with, and the Windows .exe read with objdump.
+# Checks that the binaries are hardened as the build promises, each claim
+# read once, by Debian's tool where one reads it:
+#   compile and link flags (PIC/PIE, stack protector, format security,
+#   fortify, RELRO, BIND_NOW)      blhc, on the commands the build ran
+#                                  (ninja's record: no second build);
+#   the stack protector in a binary loaded by ld.so
+#                                  hardening-check;
+#   PIE, RELRO and BIND_NOW of the .deb's binary
+#                                  lintian, in the packages' check;
+#   what those tools do not read   our own reading: -fstack-clash-protection,
+#                                  -D_FORTIFY_SOURCE=3 (none on musl, which
+#                                  has no checked calls) and, on x86,
+#                                  -fcf-protection on every compile; a
+#                                  non-executable stack; no build path in the
+#                                  binary (-ffile-prefix-map); the libraries a
+#                                  dynamic binary needs; static-pie; and the
+#                                  Windows .exe's flags, with objdump.
+# Flags blhc asks for that this project does not use, each with its reason:
+#   -g       the packages carry no debug information (CPack strips it), so
+#            there is nothing to compile it for;
+#   -fPIE    on link lines: the link takes -pie, and every compile line's
+#            -fPIC or -fPIE is checked by blhc;
+#   on musl only: -D_FORTIFY_SOURCE=2, as musl has no checked C library
+#            calls for the flag to select; and -pie, as the static-pie link
+#            hands -pie to the linker itself (-Wl,-pie,--no-dynamic-linker),
+#            which blhc does not read as -pie (the binary's type is checked).
 # Usage: tools/check_hardening.sh [build-folder...]
 #        (default: build/musl build/release build/windows; a folder with
 #        nothing built fails: there is nothing to vouch for)
@@ -10,6 +32,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 (($#)) || set -- build/musl build/release build/windows
 failed=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
 check() {  # what, then a command that succeeds when it holds
   local what=$1
@@ -22,13 +46,26 @@ check() {  # what, then a command that succeeds when it holds
   fi
 }
 
-# The flags every source of the command was compiled with. musl has no
-# checked C library calls, so there _FORTIFY_SOURCE would promise nothing
-# and is not given.
-check_sources() {  # build folder, C library, the binary
-  local commands=$1/compile_commands.json
-  check "compile commands of the command's sources" grep -q '/cli/parse.cpp' "$commands"
-  local flags=(-fPI[CE] -fstack-protector-strong -fstack-clash-protection -ffile-prefix-map)
+# Every compile and link of the command, as the build ran them.
+check_flags() {  # build folder, C library, the binary
+  local commands=$work/commands architecture compiles
+  architecture=$(sed -n 's/^RECTANGLE_ARCHITECTURE:[A-Z]*=//p' "$1/CMakeCache.txt")
+  [[ -n $architecture ]] || architecture=$(dpkg --print-architecture)
+  # blhc reads a log from the line where dpkg-buildpackage names the
+  # architecture it builds for.
+  { echo "dpkg-buildpackage: info: host architecture $architecture"
+    ninja -C "$1" -t commands rectangle; } >"$commands"
+  compiles=$(grep -c -- ' -c ' "$commands" || true)
+  local ignored=(--ignore-flag -g --ignore-flag -fPIE)
+  [[ $2 == musl ]] && ignored+=(--ignore-flag -D_FORTIFY_SOURCE=2 --ignore-flag -pie)
+  if ((compiles > 0)) && blhc --all "${ignored[@]}" "$commands" >"$work/blhc" 2>&1; then
+    printf "  ok    every compile (%d) and link has Debian's hardening flags (blhc)\n" "$compiles"
+  else
+    printf "  FAIL  Debian's hardening flags (blhc, %d compiles):\n" "$compiles"
+    sed 's/^/        /' "$work/blhc"
+    failed=1
+  fi
+  local flags=(-fstack-clash-protection)
   [[ $2 == musl ]] || flags+=(-D_FORTIFY_SOURCE=3)
   # Control-flow protection exists for x86 only.
   if readelf -hW "$3" | grep -qE 'Machine: +(Advanced Micro Devices X86-64|Intel 80386)'; then
@@ -36,57 +73,11 @@ check_sources() {  # build folder, C library, the binary
   fi
   local flag
   for flag in "${flags[@]}"; do
-    # The program is awk's, $0 its own.
-    # shellcheck disable=SC2016
-    check "every source compiled with $flag" \
-      awk -v flag="$flag" '/"command":/ && /\/(cli|app|text|number|platform)\// && $0 !~ flag { bad = 1 }
-                           END { exit bad }' "$commands"
+    check "every compile with $flag" bash -c "! grep -- ' -c ' '$commands' | grep -qv -- '$flag'"
   done
   if [[ $2 == musl ]]; then
-    check "no source compiled with _FORTIFY_SOURCE" bash -c "! grep -q 'D_FORTIFY_SOURCE=[1-9]' '$commands'"
+    check "no compile with _FORTIFY_SOURCE" bash -c "! grep -q 'D_FORTIFY_SOURCE=[1-9]' '$commands'"
   fi
-}
-
-# What every hardened Linux binary shows, by our own reading of its headers.
-own_elf_check() {  # feature as hardening-check names it, binary
-  local binary=$2
-  case $1 in
-  'Position Independent Executable')
-    check "position-independent (ELF type DYN)" grep -q 'DYN' <(readelf -hW "$binary") ;;
-  'Stack protected')
-    check "stack protector" grep -q '__stack_chk_fail' <(nm -a "$binary" 2>/dev/null; nm -D "$binary" 2>/dev/null) ;;
-  'Read-only relocations')
-    check "RELRO segment" grep -q 'GNU_RELRO' <(readelf -lW "$binary") ;;
-  'Immediate binding')
-    check "immediate binding (BIND_NOW)" grep -qE 'BIND_NOW|Flags: NOW' <(readelf -dW "$binary") ;;
-  esac
-}
-
-# Debian's hardening-check where it can tell; where it answers "unknown",
-# or cannot read the binary at all (a static-pie one, whose symbols are not
-# dynamic, it takes for a library), our own reading instead.
-# Not asked of it: fortified calls (the command's few C library calls have
-# sizes the compiler proves, so none needs the checked form: the flag is
-# checked among the compile flags), and control-flow protection (Debian 12's
-# C library start files carry no IBT or SHSTK property, so no program linked
-# with them can; -fcf-protection is checked among the compile flags).
-check_elf() {  # binary, how to read it: debian or own
-  local binary=$1 feature answer
-  check "non-executable stack" grep -qE 'GNU_STACK +(0x[0-9a-f]+ +){5}RW ' <(readelf -lW "$binary")
-  local report=''
-  [[ $2 == debian ]] && report=$(hardening-check --nofortify --nocfprotection "$binary" 2>&1 || true)
-  for feature in 'Position Independent Executable' 'Stack protected' 'Read-only relocations' \
-    'Immediate binding'; do
-    answer=$(sed -n "s/^ $feature: //p" <<<"$report")
-    case $answer in
-    yes*) printf '  ok    %s (hardening-check)\n' "$feature" ;;
-    no*)
-      printf '  FAIL  %s (hardening-check: %s)\n' "$feature" "$answer"
-      failed=1
-      ;;
-    *) own_elf_check "$feature" "$binary" ;;
-    esac
-  done
 }
 
 check_windows() {  # the .exe
@@ -117,16 +108,18 @@ check_linux() {  # build folder
   grep -q '^RECTANGLE_MUSL:BOOL=ON$' "$1/CMakeCache.txt" && libc=musl
   if readelf -lW "$binary" | grep -q INTERP; then
     echo "$binary (the C library linked dynamically)"
-    check_elf "$binary" debian
+    check "stack protected (hardening-check)" \
+      grep -q '^ Stack protected: yes' <(hardening-check "$binary" 2>&1)
     check "needs libc.so.6 (and, on some targets, its loader) and nothing else" \
       needs_only_libc "$binary"
   else
     echo "$binary (static, $libc)"
-    check_elf "$binary" own
     check "static-pie: no interpreter, no shared library" \
       bash -c "readelf -hW '$binary' | grep -q DYN && ! readelf -dW '$binary' | grep -q NEEDED"
   fi
-  check_sources "$1" "$libc" "$binary"
+  check "non-executable stack" grep -qE 'GNU_STACK +(0x[0-9a-f]+ +){5}RW ' <(readelf -lW "$binary")
+  check "no build path in the binary (-ffile-prefix-map)" bash -c "! grep -qaF '$PWD/' '$binary'"
+  check_flags "$1" "$libc" "$binary"
 }
 
 for folder; do
