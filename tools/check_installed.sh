@@ -27,10 +27,10 @@ cd "$(dirname "$0")/.."
 failed=0
 fail() { echo "FAILED: $*" >&2; failed=1; }
 
-# made_by: the package a preset made, by the name CPack gave it.
-# shellcheck source=tools/made_by.sh
-source tools/made_by.sh
-tarball=$(made_by musl .tar.gz)
+# package_name: a package's name, by our CPack settings.
+# shellcheck source=tools/package_name.sh
+source tools/package_name.sh
+tarball=$(package_name musl tar.gz)
 
 # Every file and folder under a prefix, with its mode and owner, but for
 # what the shells that try the command write there for themselves:
@@ -153,7 +153,7 @@ as_each_login_shell_meets_it() {  # prefix
 
 case ${1:-} in
 deb)
-  deb=$(made_by release .deb)
+  deb=$(package_name release deb)
   useradd --create-home --shell /bin/bash tester
   echo "== the .deb, installed =="
   dpkg -i "$deb" >/dev/null

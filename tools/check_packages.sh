@@ -47,14 +47,16 @@ fresh_windows() {  # name
   run_wine wineboot -i >/dev/null 2>&1 || true  # a fresh prefix, made quietly
 }
 
-# made_by: the package a preset made, by the name CPack gave it.
-# shellcheck source=tools/made_by.sh
-source tools/made_by.sh
+# package_name: a package's name, by our CPack settings.
+# shellcheck source=tools/package_name.sh
+source tools/package_name.sh
 
 # Each package's checksum file names it and holds its SHA-256.
+# Each package, by the name our CPack settings give it, with its checksum.
 checksums() {  # package files
   local file
   for file; do
+    [[ -f $packages/$file ]] || fail "no $file in $packages (tools/package.sh makes it)"
     [[ -f $packages/$file.sha256 ]] || fail "no checksum file for $file"
     (cd "$packages" && sha256sum --quiet -c "$file.sha256") || fail "checksum of $file"
   done
@@ -85,13 +87,11 @@ rectangle.html"
   # .zip unpacked in $work/$name, for check_windows_runs.
   check_windows_files() {  # preset x86_64|x86 triple msi-arch
     local preset=$1 processor=$2 triple=$3 arch=$4
-    zip=$(made_by "$preset" .zip)
+    zip=$(package_name "$preset" zip)
     zip=${zip##*/}
-    msi=$(made_by "$preset" .msi)
+    msi=$(package_name "$preset" msi)
     msi=${msi##*/}
     name=${zip%.zip}
-    [[ $name == "rectangle-$version-Windows-$processor" ]] || fail "$preset made $zip"
-    [[ $msi == "$name.msi" ]] || fail "$preset made $msi"
     checksums "$zip" "$msi"
     zip=$packages/$zip
     msi=$packages/$msi
@@ -218,8 +218,8 @@ PYTHON
     [[ $output == "$expected" ]] || fail "rectangle from the PATH printed: $output"
   }
   fresh_windows both
-  x64=$PWD/$(made_by windows .msi)
-  x86=$PWD/$(made_by windows-i686 .msi)
+  x64=$PWD/$(package_name windows msi)
+  x86=$PWD/$(package_name windows-i686 msi)
   run_wine msiexec /i "Z:$x64" /qn || fail "msiexec /i x64"
   run_wine msiexec /i "Z:$x86" /qn || fail "msiexec /i x86 over x64"
   one_installed "Program Files (x86)"
@@ -245,9 +245,8 @@ check_reports() {  # which package, how to run one of its programs, the command
 
 check_deb() {  # preset, Debian architecture, how to run one of its programs
   local preset=$1 arch=$2 runner=$3 deb
-  deb=$(made_by "$preset" .deb)
+  deb=$(package_name "$preset" deb)
   deb=${deb##*/}
-  [[ $deb == "rectangle_${version}_$arch.deb" ]] || fail "$preset made $deb"
   checksums "$deb"
   deb=$packages/$deb
   # Its name (above) is CPack's from the Package, Version and Architecture
@@ -289,10 +288,9 @@ check_deb() {  # preset, Debian architecture, how to run one of its programs
 
 check_tgz() {  # preset, processor as in the file name, how to run one of its programs
   local preset=$1 processor=$2 runner=$3 tgz name
-  tgz=$(made_by "$preset" .tar.gz)
+  tgz=$(package_name "$preset" tar.gz)
   tgz=${tgz##*/}
   name=${tgz%.tar.gz}
-  [[ $name == "rectangle-$version-Linux-$processor" ]] || fail "$preset made $tgz"
   checksums "$tgz"
   tgz=$packages/$tgz
   same_lines "$name/bin/rectangle

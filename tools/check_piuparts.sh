@@ -11,10 +11,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 [[ $(id -u) == 0 ]] || { echo "check_piuparts.sh: needs root" >&2; exit 1; }
 command -v piuparts >/dev/null || { echo "check_piuparts.sh: needs piuparts (apt-get install piuparts)" >&2; exit 1; }
-# made_by: the package a preset made, by the name CPack gave it.
-# shellcheck source=tools/made_by.sh
-source tools/made_by.sh
-deb=$PWD/$(made_by release .deb)
+# package_name: a package's name, by our CPack settings.
+# shellcheck source=tools/package_name.sh
+source tools/package_name.sh
+deb=$PWD/$(package_name release deb)
 next=$(echo "$PWD"/build/packages/next/rectangle_*_"$(dpkg --print-architecture)".deb)
 [[ -f $next ]] || { echo "no next version: run tools/package.sh --next-version" >&2; exit 1; }
 image=$(tools/clean_root.sh path bare)

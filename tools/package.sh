@@ -63,11 +63,14 @@ fi
 mkdir -p "$out"
 cpack_options=()
 
+# package_name: a package's name, by our CPack settings.
+# shellcheck source=tools/package_name.sh
+source tools/package_name.sh
+
 # Builds a preset's packages and copies them, with their checksum files, to
-# build/packages/, by the names CPack reports; build/packages/<folder>.made
-# lists them, for the checks to read. The folder is the preset's build
-# folder under build/: the preset's name, or for cross and cross-musl the
-# row that RECTANGLE_ARCH names, as <row> and <row>-musl.
+# build/packages/. The folder is the preset's build folder under build/:
+# the preset's name, or for cross and cross-musl the row that RECTANGLE_ARCH
+# names, as <row> and <row>-musl.
 build() {  # preset [folder]
   local preset=$1 folder=${2:-$1}
   local dir=build/$folder
@@ -80,24 +83,23 @@ build() {  # preset [folder]
   cmake --build "$dir" >/dev/null
   (cd "$dir" && fakeroot cpack "${cpack_options[@]}") >"$dir/cpack.log" 2>&1 ||
     { cat "$dir/cpack.log"; exit 1; }
-  # Every package CPack made, but the description of the staged files that
-  # its External generator hands to the .msi's script.
-  local made file
-  made=$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' "$dir/cpack.log" | grep -v '\.json$') ||
-    { cat "$dir/cpack.log"; echo "package.sh: CPack made no package for $folder" >&2; exit 1; }
-  while read -r file; do
-    cp "$file" "$file.sha256" "$out/"
-    basename "$file"
-  done <<<"$made" >"$out/$folder.made"
+  local suffixes=(deb) suffix made
+  case $preset in
+  windows*) suffixes=(zip msi) ;;
+  musl | cross-musl) suffixes=(tar.gz) ;;
+  esac
+  for suffix in "${suffixes[@]}"; do
+    made=$dir/$(basename "$(package_name "$folder" "$suffix")")
+    [[ -f $made ]] || { cat "$dir/cpack.log"; echo "package.sh: CPack made no $made" >&2; exit 1; }
+    cp "$made" "$made.sha256" "$out/"
+  done
 }
 
 if [[ ${1:-} == --next-version ]]; then
   # This version's .deb (tools/package.sh made it first), its version one
   # patch level up: what piuparts upgrades to. Repacked, not rebuilt: an
   # upgrade goes by the package's version, and its files are this one's.
-  # shellcheck source=tools/made_by.sh
-  source tools/made_by.sh
-  deb=$(made_by release .deb)
+  deb=$(package_name release deb)
   next=$(awk -F. '{ printf "%d.%d.%d", $1, $2, $3 + 1 }' VERSION)
   unpacked=build/next-version
   rm -rf "$unpacked" "$out/next"
