@@ -243,7 +243,9 @@ home)
       echo "fish: README's line deleted, ~/.local/bin off the PATH at the next login"; fi
     su -l tester -c 'fish_add_path ~/.local/bin'  # an earlier README's line, kept by fish
     on_fish_path || fail "fish: an earlier README's line left no ~/.local/bin to undo"
-    su -l tester -c "$(tools/readme_block.sh fish-undo-universal)"
+    # Its status is string match's, 1 when no other path is left: the PATH
+    # says whether it worked.
+    su -l tester -c "$(tools/readme_block.sh fish-undo-universal)" || true
     if on_fish_path; then fail "fish: README's undo left ~/.local/bin on the PATH"; else
       echo "fish: an earlier README's line undone by README's undo"; fi
   }
