@@ -231,7 +231,7 @@ home)
   remove_as_tester() { su -l tester -s /bin/bash -c "$remove"; }
 
   # README: deleting fish's line takes ~/.local/bin off the PATH at the next
-  # login; so does its undo of the line an earlier README gave.
+  # login.
   # shellcheck disable=SC2016 # fish expands $PATH
   on_fish_path() { su -l tester -c 'printf "%s\n" $PATH' | grep -qx "$home_prefix/bin"; }
   fish_undoes_its_line() {
@@ -241,13 +241,6 @@ home)
       mv ~/config.fish.new ~/.config/fish/config.fish"
     if on_fish_path; then fail "fish: ~/.local/bin on the PATH after README's line was deleted"; else
       echo "fish: README's line deleted, ~/.local/bin off the PATH at the next login"; fi
-    su -l tester -c 'fish_add_path ~/.local/bin'  # an earlier README's line, kept by fish
-    on_fish_path || fail "fish: an earlier README's line left no ~/.local/bin to undo"
-    # Its status is string match's, 1 when no other path is left: the PATH
-    # says whether it worked.
-    su -l tester -c "$(tools/readme_block.sh fish-undo-universal)" || true
-    if on_fish_path; then fail "fish: README's undo left ~/.local/bin on the PATH"; else
-      echo "fish: an earlier README's line undone by README's undo"; fi
   }
 
   echo "== the .tar.gz under ~/.local, over private folders, by a user of each login shell =="

@@ -5,7 +5,7 @@
 # Debian archive, kept as a tar in the cache's clean-root/ ($RECTANGLE_CACHE,
 # which .ci/run sets for the whole machine, else build/cache), and
 # unpacked afresh for every run, so each run starts from the same bytes and
-# leaves nothing behind. What apt downloads in a run stays in the cache's
+# leaves nothing behind. What apt downloads in a run is kept in the cache's
 # clean-root-apt/, for the next run to install without downloading.
 # The root gets device nodes of its own and a pseudo-terminal instance of
 # its own: the host's /dev is never mounted into it (a package's scripts
@@ -63,8 +63,20 @@ run)
   [[ $# == 1 ]] || usage
   [[ -s $image ]] || { echo "clean_root.sh: no image $name: make it first" >&2; exit 1; }
   root=$(mktemp -d /tmp/rectangle-clean-root.XXXXXX)
+  # What apt downloaded in this run goes to the cache, each file whole or
+  # not at all.
+  keep_downloads() {
+    local deb kept
+    for deb in "$root"/var/cache/apt/archives/*.deb; do
+      kept=$archives/${deb##*/}
+      [[ -f $deb && ! -e $kept ]] || continue
+      ln "$deb" "$kept" 2>/dev/null ||
+        { cp "$deb" "$kept.$$" && mv -n "$kept.$$" "$kept"; rm -f "$kept.$$"; } || true
+    done
+  }
   cleanup() {
-    umount "$root$tree" "$root/var/cache/apt/archives" "$root/dev/pts" "$root/proc" 2>/dev/null || true
+    keep_downloads
+    umount "$root$tree" "$root/dev/pts" "$root/proc" 2>/dev/null || true
     # Only once nothing is mounted below it, or the tree itself would go.
     if ! grep -q " $root/" /proc/mounts; then rm -rf --one-file-system "$root"; fi
   }
@@ -82,8 +94,13 @@ run)
   mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
   ln -sf pts/ptmx "$root/dev/ptmx"
   mount --bind "$tree" "$root$tree"
-  mkdir -p "$archives/partial" "$root/var/cache/apt/archives"
-  mount --bind "$archives" "$root/var/cache/apt/archives"
+  # What apt downloaded in earlier runs, linked (or copied) into this root's
+  # own archives: runs side by side must not share apt's lock.
+  mkdir -p "$archives" "$root/var/cache/apt/archives"
+  for deb in "$archives"/*.deb; do
+    [[ -f $deb ]] || continue
+    ln "$deb" "$root/var/cache/apt/archives/" 2>/dev/null || cp "$deb" "$root/var/cache/apt/archives/"
+  done
   chroot "$root" /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/sbin:/usr/sbin:/sbin \
     HOME=/root LANG=C.UTF-8 TERM=dumb /bin/bash -c "cd '$tree' && $1" </dev/null
   ;;
