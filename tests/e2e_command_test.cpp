@@ -72,11 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
                     2}),
     ByName{});
 
-#ifdef RECTANGLE_NO_UNIT_TESTS
-// The value rows, where no unit test runs them in this build.
-INSTANTIATE_TEST_SUITE_P(Values, Command, testing::ValuesIn(value_rows()), ByName{});
-INSTANTIATE_TEST_SUITE_P(Boundaries, Command, testing::ValuesIn(boundary_rows()), ByName{});
-#endif
+// The value rows, where no unit test runs them against this build's code.
+std::vector<CommandCase> unless_unit_tested(std::vector<CommandCase> rows) {
+  if (!command_under_test().value_rows) rows.clear();
+  return rows;
+}
+INSTANTIATE_TEST_SUITE_P(Values, Command, testing::ValuesIn(unless_unit_tested(value_rows())),
+                         ByName{});
+INSTANTIATE_TEST_SUITE_P(Boundaries, Command,
+                         testing::ValuesIn(unless_unit_tested(boundary_rows())), ByName{});
 
 // The header of the help listing shows the command as it was invoked.
 TEST(InvocationName, HeaderShowsItAsGiven) {

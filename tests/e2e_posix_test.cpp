@@ -38,9 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
     ByName{});
 
 TEST(NoInvocationName, StillReports) {
-#ifdef RECTANGLE_EMULATOR
-  GTEST_SKIP() << "an emulator always passes an invocation name";
-#endif
+  if (runs_under_emulator()) GTEST_SKIP() << "an emulator always passes an invocation name";
   const RunResult result = run_program(command(), {});
   EXPECT_EQ(result.out, report("6", "10"));
   EXPECT_EQ(result.exit_status, 0);
@@ -96,9 +94,9 @@ class FileSizeLimit : public testing::TestWithParam<SignalCase> {};
 // ignored, that write fails with the system's own reason, and the second
 // line is still attempted.
 TEST_P(FileSizeLimit, FollowsTheSignalDisposition) {
-#ifdef RECTANGLE_INSTRUMENTED
-  GTEST_SKIP() << "an instrumented command writes files of its own at exit";
-#endif
+  if (command_under_test().instrumented) {
+    GTEST_SKIP() << "an instrumented command writes files of its own at exit";
+  }
   ChildSetup setup;
   setup.stdout_before = std::string(1020, '\0');
   setup.file_size_limit = 1024;
@@ -188,10 +186,10 @@ class NoDescriptorLeft : public testing::TestWithParam<NonblockingCase> {};
 // still written in full, the command asleep between its tries (the reader
 // drains it only once it sees the command asleep).
 TEST_P(NoDescriptorLeft, FullPipeStillGetsEveryByte) {
-#if !defined(RECTANGLE_LOADER_FREE) || defined(RECTANGLE_EMULATOR) || \
-    defined(RECTANGLE_INSTRUMENTED)
-  GTEST_SKIP() << "only a command with no loader, run natively, starts with no descriptor";
-#endif
+  if (!command_under_test().loader_free || runs_under_emulator() ||
+      command_under_test().instrumented) {
+    GTEST_SKIP() << "only a command with no loader, run natively, starts with no descriptor";
+  }
   expect_every_byte(GetParam(), true);
 }
 
@@ -215,33 +213,31 @@ TEST(InterruptedWrite, IsTriedAgain) {
   EXPECT_EQ(result.exit_status, 0);
 }
 
-#ifdef RECTANGLE_LOADER_FREE
 // A list of paths `bytes` long, as a loader variable would hold it.
 std::string path_list(std::size_t bytes) {
   std::string paths = "/a";
   while (paths.size() + 3 <= bytes) paths += ":/a";
   return paths;
 }
-#endif
 
 // Under the least address-space limit at which the command prints its
 // report, plus 64 KiB, a command line of the same size with a hostile value
 // still gets its whole diagnostic: no path needs memory that the report
 // does not.
 TEST(MemoryLimit, HostileValueGetsWholeDiagnostic) {
-#if defined(RECTANGLE_INSTRUMENTED) || defined(RECTANGLE_EMULATOR)
-  GTEST_SKIP() << "an instrumented or emulated command needs memory of its own";
-#endif
+  if (command_under_test().instrumented || runs_under_emulator()) {
+    GTEST_SKIP() << "an instrumented or emulated command needs memory of its own";
+  }
   const HostileValue hostile = hostile_value();
   std::vector<std::string> measured_with;
   std::vector<std::string> run_with;
-#ifdef RECTANGLE_LOADER_FREE
-  // A command with no loader reads no loader variables: the longest the
-  // system passes cost it no more than the same bytes under other names.
-  const std::string paths = path_list(96 * 1024);
-  measured_with = {"NO_LIBRARY_PATH=" + paths, "NO_PRELOAD=" + paths};
-  run_with = {"LD_LIBRARY_PATH=" + paths, "LD_PRELOAD=" + paths};
-#endif
+  if (command_under_test().loader_free) {
+    // A command with no loader reads no loader variables: the longest the
+    // system passes cost it no more than the same bytes under other names.
+    const std::string paths = path_list(96 * 1024);
+    measured_with = {"NO_LIBRARY_PATH=" + paths, "NO_PRELOAD=" + paths};
+    run_with = {"LD_LIBRARY_PATH=" + paths, "LD_PRELOAD=" + paths};
+  }
   const auto run_under = [&](std::uint64_t limit, const std::vector<std::string>& environment,
                              const std::string& option) {
     ChildSetup setup;

@@ -8,6 +8,10 @@
 # .msi, their checksum files and the source archive: every binary that
 # ships (the second build packages in folders of its own,
 # build/package-<preset>).
+# The second build is an ordinary user's (nobody's, when the check runs as
+# root): the same bytes mean the same owners, and the control build's
+# archives record root (0/0) as every member's owner, so that root's
+# install hands no file or folder to whoever built the package.
 # On a difference, diffoscope says what differs.
 # Variations left out, each with its reason:
 #   fileordering  needs disorderfs, a FUSE file system, which a clean root
@@ -55,7 +59,13 @@ git clone --quiet "$PWD" "$work/source"
 # build, like the first, reads them without the network.
 # shellcheck disable=SC2046
 cp --parents $(compgen -G 'build/target-libc/*/libc6_*.deb') "$work/source/"
-if reprotest --verbosity 0 "${excluded[@]}" --control-build "$work/control" \
+as_builder=()
+if [[ $(id -u) == 0 ]]; then
+  chown -R nobody:nogroup "$work"
+  as_builder=(setpriv --reuid=nobody --regid=nogroup --clear-groups
+    env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work" SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH")
+fi
+if "${as_builder[@]}" reprotest --verbosity 0 "${excluded[@]}" --control-build "$work/control" \
   --store-dir "$work/results" -s "$work/source" "$build" "$artifacts" >"$work/log" 2>&1; then
   sed 's/^\(.\{16\}\)[0-9a-f]*/same bytes: \1…/' "$work/results/SHA256SUMS"
 else
@@ -63,3 +73,20 @@ else
   echo "reprotest: the builds differ, or the second one failed" >&2
   exit 1
 fi
+
+# Every member of every archive owned by root, as the control build made them.
+failed=0
+owners() {  # name, then a tar listing on standard input
+  local found
+  found=$(awk '{ print $2 }' | sort -u | xargs)
+  [[ $found == 0/0 ]] || { echo "$1: members owned by $found, not 0/0" >&2; failed=1; }
+}
+for tarball in build/packages/*.tar.gz; do
+  tar -tvzf "$tarball" --numeric-owner | owners "$(basename "$tarball")"
+done
+for deb in build/packages/*.deb; do
+  dpkg-deb --fsys-tarfile "$deb" | tar -tv --numeric-owner | owners "$(basename "$deb") (data)"
+  dpkg-deb --ctrl-tarfile "$deb" | tar -tv --numeric-owner | owners "$(basename "$deb") (control)"
+done
+((failed)) && exit 1
+echo "every member of every .tar.gz and .deb owned by 0/0"

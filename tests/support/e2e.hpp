@@ -15,10 +15,17 @@
 
 namespace rectangle::testing_support {
 
-// The command under test: the one just built, or the program named by the
-// test program's first argument.
-const std::string& command();
-void use_command(std::string path);
+// The command under test and how it was built, from the test program's
+// own options (tests/CMakeLists.txt gives them), so that one program tests
+// both commands of a processor: on the GNU C library and on musl.
+struct CommandUnderTest {
+  std::string path;           // --command=PATH
+  bool loader_free = false;   // --loader-free: static, it starts with no loader
+  bool instrumented = false;  // --instrumented: sanitizers or coverage
+  bool value_rows = false;    // --value-rows: no unit test checks this build's values
+};
+const CommandUnderTest& command_under_test();
+inline const std::string& command() { return command_under_test().path; }
 
 // The command's run with these arguments after its invocation name.
 inline RunResult run_command(std::vector<std::string> args, const ChildSetup& setup = {}) {

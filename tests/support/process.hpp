@@ -65,6 +65,12 @@ struct RunResult {
   int signal = 0;        // the signal that ended it, or 0
 };
 
+// The words that run every program given to run_program after them: a
+// program for another processor runs under qemu-user, with its options
+// (POSIX only; none by default).
+void run_programs_under(std::vector<std::string> emulator);
+bool runs_under_emulator();
+
 // Runs `program` with exactly `argv` as its argument vector (argv[0]
 // included; an empty vector gives the child no arguments at all, except
 // under an emulator) and returns everything it wrote.

@@ -217,6 +217,12 @@ std::string read_pipe(int fd, PipeReader reader, pid_t child, std::size_t filled
   return text.substr(filled);
 }
 
+// What run_programs_under set.
+std::vector<std::string>& emulator_words() {
+  static std::vector<std::string> words;
+  return words;
+}
+
 }  // namespace
 
 std::vector<StdoutTarget> failing_stdout_targets() {
@@ -237,32 +243,29 @@ std::string write_failure_text(StdoutTarget target) {
   return {};
 }
 
+void run_programs_under(std::vector<std::string> emulator) {
+  emulator_words() = std::move(emulator);
+}
+bool runs_under_emulator() { return !emulator_words().empty(); }
+
 RunResult run_program(const std::string& program, const std::vector<std::string>& argv,
                       const ChildSetup& setup) {
   std::vector<char*> words;
   std::string path = program;
-#ifdef RECTANGLE_EMULATOR
-  // A program for another processor runs under qemu-user, with its
-  // options, which hands it the invocation name given with -0.
-  check(!argv.empty(), "an emulated program always has an invocation name");
-  static std::vector<std::string> emulator;
-  if (emulator.empty()) {
-    std::string words_of_emulator = RECTANGLE_EMULATOR;
-    for (std::size_t bar; (bar = words_of_emulator.find('|')) != std::string::npos;) {
-      emulator.push_back(words_of_emulator.substr(0, bar));
-      words_of_emulator.erase(0, bar + 1);
+  if (runs_under_emulator()) {
+    // qemu-user hands the program the invocation name given with -0.
+    check(!argv.empty(), "an emulated program always has an invocation name");
+    path = emulator_words().front();
+    for (std::string& word : emulator_words()) words.push_back(word.data());
+    for (const char* word : {"-0", argv[0].c_str(), program.c_str()}) {
+      words.push_back(const_cast<char*>(word));
     }
-    emulator.push_back(words_of_emulator);
+    for (std::size_t i = 1; i < argv.size(); ++i) {
+      words.push_back(const_cast<char*>(argv[i].c_str()));
+    }
+  } else {
+    for (const std::string& word : argv) words.push_back(const_cast<char*>(word.c_str()));
   }
-  path = emulator.front();
-  for (std::string& word : emulator) words.push_back(word.data());
-  for (const char* word : {"-0", argv[0].c_str(), program.c_str()}) {
-    words.push_back(const_cast<char*>(word));
-  }
-  for (std::size_t i = 1; i < argv.size(); ++i) words.push_back(const_cast<char*>(argv[i].c_str()));
-#else
-  for (const std::string& word : argv) words.push_back(const_cast<char*>(word.c_str()));
-#endif
   words.push_back(nullptr);
   std::vector<char*> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) environment.push_back(*entry);

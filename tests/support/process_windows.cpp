@@ -103,6 +103,13 @@ std::string read_all(HANDLE file) {
 
 }  // namespace
 
+// Windows runs its programs itself: the test programs run under Wine, and
+// the command with them.
+void run_programs_under(std::vector<std::string> emulator) {
+  if (!emulator.empty()) throw std::runtime_error("no emulator runs a program on Windows");
+}
+bool runs_under_emulator() { return false; }
+
 std::vector<StdoutTarget> failing_stdout_targets() {
   return {StdoutTarget::closed, StdoutTarget::broken_pipe};
 }
