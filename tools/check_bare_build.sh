@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Builds a preset on a bare Debian 12 (a fresh copy of the clean root
-# `bare`, tools/clean_root.sh) from the committed tree, after installing only
-# the Debian packages that packaging/debian-packages.txt lists for that
-# preset: the list is all a new user needs.
+# Builds a preset on a bare Debian 12 with only the Debian packages that
+# packaging/debian-packages.txt lists for that preset (the clean root
+# `bare-<preset>`, tools/clean_root.sh, made with them and none they
+# recommend, and kept while the list and the day's Debian index are the
+# same), from the committed tree: the list is all a new user needs.
 # With --readme, it follows README instead: the source archive of a release
 # unpacked by its line, its line of packages, then its test command, after
 # which no test may have been left out but those that
 # tests/expected_skips.txt lists: README's line is all its tests need.
-# Usage: tools/check_bare_build.sh PRESET | --readme  (needs root, and the
-#        image: tools/clean_root.sh image bare)
+# Usage: tools/check_bare_build.sh PRESET | --readme  (needs root and
+#        mmdebstrap; for --readme, the image: tools/clean_root.sh image bare)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:?usage: tools/check_bare_build.sh PRESET | --readme}
@@ -32,13 +33,12 @@ if [[ $preset == --readme ]]; then
   exit
 fi
 packages=$(tools/package_list.sh "$preset")
+# shellcheck disable=SC2086 # one word a package
+tools/clean_root.sh image "bare-$preset" $packages
 # The committed tree, as a new user's clone has it.
 mkdir -p build/checks
 source=build/checks/bare-build-source.tar
 git archive --format=tar -o "$source" HEAD
-echo "$preset: apt-get install $packages"
-tools/clean_root.sh run bare "apt-get update -qq &&
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $packages >/dev/null &&
-  project=\$(mktemp -d) && tar -xf $source -C \$project && cd \$project &&
+tools/clean_root.sh run "bare-$preset" "project=\$(mktemp -d) && tar -xf $source -C \$project && cd \$project &&
   cmake --preset $preset >/dev/null && cmake --build --preset $preset >/dev/null &&
   ls -l build/$preset/rectangle* | grep -v '\.[0-9]$'"

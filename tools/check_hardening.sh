@@ -98,9 +98,15 @@ check_windows() {  # the .exe
     <(x86_64-w64-mingw32-objdump -h "$1")
 }
 
-# needs_only_libc: the shared libraries a dynamically linked binary may need.
-# shellcheck source=tools/needs_only_libc.sh
-source tools/needs_only_libc.sh
+# What a binary linked to the C library dynamically may need: the C library
+# and, where the stack protector's guard lives in the loader, the loader
+# (ld-linux*.so.N; ld.so.1 on MIPS, ld64.so.N on s390x and ppc64el): no
+# other shared library.
+# shellcheck disable=SC2317 # run by check
+needs_only_libc() {  # binary
+  ! readelf -dW "$1" | awk '/NEEDED/ { print $NF }' |
+    grep -qvE '^\[(libc\.so\.6|(ld-linux[-a-z0-9_.]*|ld|ld64)\.so\.[0-9]+)\]$'
+}
 
 check_linux() {  # build folder
   local binary=$1/rectangle

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks what is in the packages that tools/package.sh made (with the same
 # option): the .deb's control fields, its file list and lintian's verdict;
-# the .tar.gz's file list and its static-pie binary on musl; each package's
-# checksum file; and that the command
-# taken from each package prints the report and its manual renders cleanly.
+# the .tar.gz's file list and its binary on musl, loading at most 64 KiB;
+# each package's checksum file; and that the command taken from each
+# package prints the report and its manual renders cleanly. (The libraries
+# a binary needs, and static-pie, are the hardening check's to read.)
 # With --windows: for 64-bit and 32-bit (x86) Windows, the .zip's files and
 # the .msi's platform; for 64-bit, the .zip's rectangle.exe under Wine, and
 # the .msi installed, run from the PATH, upgraded and removed under Wine.
@@ -25,10 +26,6 @@ fail() {
   echo "package check failed: $*" >&2
   exit 1
 }
-
-# needs_only_libc: the shared libraries a dynamically linked binary may need.
-# shellcheck source=tools/needs_only_libc.sh
-source tools/needs_only_libc.sh
 
 same_lines() {  # expected actual: the same lines, in any order
   diff <(sort <<<"$1") <(sort <<<"$2") >&2
@@ -277,8 +274,6 @@ check_deb() {  # preset, Debian architecture, how to run one of its programs
   [[ -z $verdict ]] || fail "lintian: $verdict"
   rm -rf "$work/deb"
   dpkg-deb -x "$deb" "$work/deb"
-  needs_only_libc "$work/deb/usr/bin/rectangle" ||
-    fail "the $arch .deb's binary needs: $(readelf -d "$work/deb/usr/bin/rectangle" | grep NEEDED)"
   check_reports "the $arch deb" "$runner" "$work/deb/usr/bin/rectangle"
   local warnings
   warnings=$(zcat "$work/deb/usr/share/man/man1/rectangle.1.gz" | groff -ww -z -man 2>&1)
@@ -304,7 +299,6 @@ $name/share/zsh/site-functions/_rectangle" "$(tar tzf "$tgz" | grep -v '/$')" ||
     fail "$processor tar.gz file list"
   tar xzf "$tgz" -C "$work"
   local binary=$work/$name/bin/rectangle
-  file -b "$binary" | grep -q 'static-pie linked' || fail "the $processor .tar.gz's binary is not static-pie"
   # musl's text for an unknown error, and nothing of the GNU C library.
   { grep -q 'No error information' "$binary" && ! grep -qi 'glibc' "$binary"; } ||
     fail "the $processor .tar.gz's binary is not on musl"
@@ -317,7 +311,7 @@ $name/share/zsh/site-functions/_rectangle" "$(tar tzf "$tgz" | grep -v '/$')" ||
   done
   ((loaded > 0 && loaded <= 65536)) || fail "the $processor binary loads $loaded bytes, over 64 KiB"
   check_reports "the $processor tar.gz" "$runner" "$work/$name/bin/rectangle"
-  echo "tar.gz: $(basename "$tgz"): files, static-pie binary on musl ($loaded bytes loaded, file $(stat -c %s "$binary") bytes) and report as expected"
+  echo "tar.gz: $(basename "$tgz"): files, binary on musl ($loaded bytes loaded, file $(stat -c %s "$binary") bytes) and report as expected"
 }
 
 if [[ ${1:-} == --cross ]]; then

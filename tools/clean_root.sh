@@ -5,8 +5,9 @@
 # Debian archive, kept as a tar in the cache's clean-root/ ($RECTANGLE_CACHE,
 # which .ci/run sets for the whole machine, else build/cache), and
 # unpacked afresh for every run, so each run starts from the same bytes and
-# leaves nothing behind. What apt downloads in a run is kept in the cache's
-# clean-root-apt/, for the next run to install without downloading.
+# leaves nothing behind. What apt downloads, for an image or in a run, is
+# kept in the cache's clean-root-apt/, for the next to install without
+# downloading.
 # The root gets device nodes of its own and a pseudo-terminal instance of
 # its own: the host's /dev is never mounted into it (a package's scripts
 # could otherwise change the host's devices).
@@ -19,6 +20,9 @@
 #          runs COMMAND with bash in a fresh copy of NAME, in this tree,
 #          which is mounted at its own path (read and write: `cmake
 #          --install` records what it installed in its build folder)
+#        tools/clean_root.sh lend|keep ROOT
+#          the image's hooks: the cached downloads lent to the root it is
+#          made in, and what apt downloaded there kept
 # Needs root, and mmdebstrap for `image`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,10 +34,31 @@ usage() { sed -n '/^# Usage/,/^# Needs/p' "$0" >&2; exit 2; }
 [[ $# -ge 2 ]] || usage
 action=$1 name=$2
 shift 2
-[[ $name =~ ^[a-z0-9-]+$ ]] || { echo "clean_root.sh: bad image name: $name" >&2; exit 2; }
+[[ $name =~ ^[a-z0-9-]+$ || $action == lend || $action == keep ]] ||
+  { echo "clean_root.sh: bad image name: $name" >&2; exit 2; }
 image=$store/$name.tar
 [[ $action != path ]] || { echo "$image"; exit 0; }
 [[ $(id -u) == 0 ]] || { echo "clean_root.sh: needs root" >&2; exit 1; }
+
+# What apt downloaded before, linked (or copied) into a root's own archives;
+# and back, what it downloaded there, each file whole or not at all.
+lend_downloads() {  # root
+  local deb
+  mkdir -p "$archives" "$1/var/cache/apt/archives"
+  for deb in "$archives"/*.deb; do
+    [[ -f $deb ]] || continue
+    ln "$deb" "$1/var/cache/apt/archives/" 2>/dev/null || cp "$deb" "$1/var/cache/apt/archives/"
+  done
+}
+keep_downloads() {  # root
+  local deb kept
+  for deb in "$1"/var/cache/apt/archives/*.deb; do
+    kept=$archives/${deb##*/}
+    [[ -f $deb && ! -e $kept ]] || continue
+    ln "$deb" "$kept" 2>/dev/null ||
+      { cp "$deb" "$kept.$$" && mv -n "$kept.$$" "$kept"; rm -f "$kept.$$"; } || true
+  done
+}
 
 case $action in
 image)
@@ -50,8 +75,11 @@ image)
   (($#)) && include=("--include=$(IFS=,; echo "$*")")
   echo "$name: making a Debian 12 root ($wanted)"
   # Device nodes are made in the root (root mode can mknod); the host's
-  # are not bind-mounted in.
+  # are not bind-mounted in. The cached downloads go in before apt runs and
+  # stay until what it downloaded is kept; the image holds none of them.
   if ! mmdebstrap --mode=root --variant=minbase --skip=chroot/mount/dev "${include[@]}" \
+    --skip=essential/unlink --setup-hook="RECTANGLE_CACHE='$cache' '$tree/tools/clean_root.sh' lend \"\$1\"" \
+    --customize-hook="RECTANGLE_CACHE='$cache' '$tree/tools/clean_root.sh' keep \"\$1\"" \
     bookworm "$store/$name.part.tar" ${mirror:+"$mirror"} >"$store/$name.log" 2>&1; then
     tail -20 "$store/$name.log" >&2
     exit 1
@@ -63,19 +91,8 @@ run)
   [[ $# == 1 ]] || usage
   [[ -s $image ]] || { echo "clean_root.sh: no image $name: make it first" >&2; exit 1; }
   root=$(mktemp -d /tmp/rectangle-clean-root.XXXXXX)
-  # What apt downloaded in this run goes to the cache, each file whole or
-  # not at all.
-  keep_downloads() {
-    local deb kept
-    for deb in "$root"/var/cache/apt/archives/*.deb; do
-      kept=$archives/${deb##*/}
-      [[ -f $deb && ! -e $kept ]] || continue
-      ln "$deb" "$kept" 2>/dev/null ||
-        { cp "$deb" "$kept.$$" && mv -n "$kept.$$" "$kept"; rm -f "$kept.$$"; } || true
-    done
-  }
   cleanup() {
-    keep_downloads
+    keep_downloads "$root"
     umount "$root$tree" "$root/dev/pts" "$root/proc" 2>/dev/null || true
     # Only once nothing is mounted below it, or the tree itself would go.
     if ! grep -q " $root/" /proc/mounts; then rm -rf --one-file-system "$root"; fi
@@ -94,15 +111,13 @@ run)
   mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
   ln -sf pts/ptmx "$root/dev/ptmx"
   mount --bind "$tree" "$root$tree"
-  # What apt downloaded in earlier runs, linked (or copied) into this root's
-  # own archives: runs side by side must not share apt's lock.
-  mkdir -p "$archives" "$root/var/cache/apt/archives"
-  for deb in "$archives"/*.deb; do
-    [[ -f $deb ]] || continue
-    ln "$deb" "$root/var/cache/apt/archives/" 2>/dev/null || cp "$deb" "$root/var/cache/apt/archives/"
-  done
+  # Runs side by side must not share apt's lock.
+  lend_downloads "$root"
   chroot "$root" /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/sbin:/usr/sbin:/sbin \
     HOME=/root LANG=C.UTF-8 TERM=dumb /bin/bash -c "cd '$tree' && $1" </dev/null
   ;;
+# The image's hooks: the downloads lent to the root it is made in, and kept.
+lend) lend_downloads "$name" ;;
+keep) keep_downloads "$name" ;;
 *) usage ;;
 esac
