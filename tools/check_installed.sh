@@ -7,17 +7,23 @@
 #          tools/check_piuparts.sh);
 #   tarball  the .tar.gz installed under /usr/local, and cmake-install
 #          `cmake --install` to /usr/local (under umask 077 around it), each
-#          by README's own lines: the command from the PATH, `man rectangle`,
-#          the completions likewise, for root and another user; then removed
-#          by README's line, which leaves no file of ours and may run again;
-#          again once zsh and fish are purged, over a private folder; and an
-#          install that fails on a full file system, then the removal line;
+#          by README's own lines: the command from the PATH and `man
+#          rectangle` for root and another user, and that user's completions
+#          in each login shell; then removed by README's line, which leaves
+#          no file of ours and may run again; again once zsh and fish are
+#          purged, over a private folder; and an install that fails on a full
+#          file system, then the removal line;
 #   home   the .tar.gz installed under ~/.local by a user without root, by
 #          README's lines, the same way, for a user whose login shell is
 #          bash, zsh or fish, with README's line for that shell: the PATH,
 #          the manual and the completions as that user logs in; over private
 #          folders, and again with no ~/.local and no zsh or fish; removed
 #          each time, twice.
+# A way installs more than once only where its conditions conflict: the
+# shells' completions need zsh and fish, whose absence is a condition too;
+# a folder private to root would hide the install from the other user;
+# private folders under ~/.local need one; an install on a full file
+# system fails.
 # Needs the packages in build/packages (tools/package.sh); the release
 # build for cmake-install.
 # Usage: tools/check_installed.sh deb|tarball|cmake-install|home
@@ -96,27 +102,22 @@ folders_kept() {  # what folders_of printed before, prefix
 }
 
 # The command from the PATH of a login shell, its manual as man finds it,
-# and the completions, as the user has them: those of the shells named
-# (the user's login shell; root tries every shell's).
-as_user_meets_it() {  # user, prefix, and "completions" and shells to try them too
+# and the completions of the user's login shell, as the user has them.
+as_user_meets_it() {  # user, prefix, and "completions" and the login shell to try them too
   local report
   report=$(su -l "$1" -c 'rectangle -s1 4 -s2 5') || true
   [[ $report == $'pinta-ala 20\npiiri 18' ]] || fail "rectangle from $1's PATH printed: $report"
   su -l "$1" -c 'MANWIDTH=80 man rectangle 2>&1' | grep -q '^NAME' || fail "man rectangle, as $1"
   [[ ${3:-} == completions ]] || return 0
-  if [[ $1 == root ]]; then
-    tools/check_completions.sh "$2" "${@:4}" || fail "completions from $2"
-  else
-    # What the check reads, where the user may read it: this tree may be
-    # in a folder of root's own.
-    local readable
-    readable=$(mktemp -d)
-    mkdir "$readable/tools"
-    cp tools/check_completions.sh tools/readme_block.sh "$readable/tools/"
-    cp README.md VERSION "$readable/"
-    chmod -R a+rX "$readable"
-    su -l "$1" -c "$readable/tools/check_completions.sh $2 ${*:4}" || fail "completions from $2"
-  fi
+  # What the check reads, where the user may read it: this tree may be in
+  # a folder of root's own.
+  local readable
+  readable=$(mktemp -d)
+  mkdir "$readable/tools"
+  cp tools/check_completions.sh tools/readme_block.sh "$readable/tools/"
+  cp README.md VERSION "$readable/"
+  chmod -R a+rX "$readable"
+  su -l "$1" -c "$readable/tools/check_completions.sh $2 $4" || fail "completions from $2"
 }
 
 # The test user goes, with anything its shells left running in this root
@@ -191,8 +192,9 @@ tarball | cmake-install)
   folders_before=$(folders_of /usr/local)
   install_by_readme
   folders_kept "$folders_before" /usr/local
-  as_user_meets_it root /usr/local completions
-  # Another user finds it all too, whatever root's umask.
+  as_user_meets_it root /usr/local
+  # Another user finds it all too, whatever root's umask: in each login
+  # shell, its completions.
   useradd --create-home --shell /bin/bash tester
   as_each_login_shell_meets_it /usr/local
   remove_tester
