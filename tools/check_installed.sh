@@ -107,7 +107,7 @@ as_user_meets_it() {  # user, prefix, and "completions" and the login shell to t
   local report
   report=$(su -l "$1" -c 'rectangle -s1 4 -s2 5') || true
   [[ $report == $'pinta-ala 20\npiiri 18' ]] || fail "rectangle from $1's PATH printed: $report"
-  su -l "$1" -c 'MANWIDTH=80 man rectangle 2>&1' | grep -q '^NAME' || fail "man rectangle, as $1"
+  grep -q '^NAME' <<<"$(su -l "$1" -c 'MANWIDTH=80 man rectangle 2>&1')" || fail "man rectangle, as $1"
   [[ ${3:-} == completions ]] || return 0
   # What the check reads, where the user may read it: this tree may be in
   # a folder of root's own.
@@ -235,7 +235,7 @@ home)
   # README: deleting fish's line takes ~/.local/bin off the PATH at the next
   # login.
   # shellcheck disable=SC2016 # fish expands $PATH
-  on_fish_path() { su -l tester -c 'printf "%s\n" $PATH' | grep -qx "$home_prefix/bin"; }
+  on_fish_path() { grep -qx "$home_prefix/bin" <<<"$(su -l tester -c 'printf "%s\n" $PATH')"; }
   fish_undoes_its_line() {
     local line
     line=$(tools/readme_block.sh fish-path-home)

@@ -144,7 +144,7 @@ PYTHON
     # =-*PATH (set on install, removed on uninstall, the system's variable),
     # Value [~];[INSTALLDIR] (appended to what is there), which Windows
     # documents as taken away again, separator and all, on removal.
-    msiinfo export "$msi" Environment | tr -d '\r' | grep -qxP 'PATH\t=-\*PATH\t\[~\];\[INSTALLDIR\]\tc[0-9]+' ||
+    grep -qxP 'PATH\t=-\*PATH\t\[~\];\[INSTALLDIR\]\tc[0-9]+' <<<"$(msiinfo export "$msi" Environment | tr -d '\r')" ||
       fail "$processor msi's Environment row: $(msiinfo export "$msi" Environment | tail -n +4)"
     local path_before
     path_before=$(path_value)
@@ -169,7 +169,7 @@ PYTHON
       -DCPACK_PACKAGE_FILE_NAME=later -P packaging/windows/make_msi.cmake >/dev/null
     run_wine msiexec /i "Z:$work/later-$arch/msi/later.msi" /qn || fail "msiexec /i of $later"
     [[ $(installed_versions) == "$later" ]] || fail "after the upgrade: $(installed_versions | xargs)"
-    "$triple-windres" -i "$folder/rectangle.exe" -O rc | grep -qF "\"FileVersion\", \"$later\"" ||
+    grep -qF "\"FileVersion\", \"$later\"" <<<"$("$triple-windres" -i "$folder/rectangle.exe" -O rc)" ||
       fail "the upgrade left the installed rectangle.exe at another version than $later"
 
     run_wine msiexec /x "Z:$work/later-$arch/msi/later.msi" /qn || fail "msiexec /x"

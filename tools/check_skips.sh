@@ -46,7 +46,7 @@ failed=0
 if [[ $kind != checks ]]; then
   read -ra registered < <(awk '$1 == "tests" { $1 = ""; print }' "$list")
   for test in "${registered[@]}"; do
-    printf '%s\n' "${ran[@]}" | grep -q "^$test " ||
+    grep -q "^$test " <<<"$(printf '%s\n' "${ran[@]}")" ||
       { echo "MISSING: $test was not registered in this build"; failed=1; }
   done
 fi
@@ -63,7 +63,7 @@ matches() {  # word, patterns...
 for skip in "${skipped[@]}"; do
   if ((${#machine[@]})) && matches "$skip" "${machine[@]}"; then
     reason=$(machine_reason "$skip")
-    if output_of "$skip" | grep -qF "not run: $reason"; then
+    if grep -qF "not run: $reason" <<<"$(output_of "$skip")"; then
       echo "skipped by this machine ($build): $skip: $reason" | tee -a "$build/machine-skips"
     else
       echo "NOT RUN, and not for the reason listed for this machine ($reason): $skip"
