@@ -168,7 +168,7 @@ suggestions=("e.txt|ls appl" "|rectangle -s1 -" "|rectangle -s1=" "|rectangle --
 server=suggest$RANDOM
 shown_after() {  # session, typed text: what the screen shows after it
   local screen shown
-  screen=$(tmux -L "$server" capture-pane -p -t "$1" | grep -F -- "$2" | tail -1)
+  screen=$(tmux -L "$server" capture-pane -p -t "$1" | grep -F -- "$2" | tail -1 || true)
   shown=${screen#*"$2"}
   echo "${shown%"${shown##*[! ]}"}"
 }
@@ -179,7 +179,8 @@ for i in "${!suggestions[@]}"; do
   screen='' tries=0
   until [[ $screen == *[#\>] ]] || ((tries++ > 600)); do
     sleep 0.1
-    screen=$(tmux -L "$server" capture-pane -p -t "case$i" | grep -v '^$' | tail -1)
+    # Empty until fish has drawn its prompt, which a busy machine delays.
+    screen=$(tmux -L "$server" capture-pane -p -t "case$i" | grep -v '^$' | tail -1 || true)
   done
   tmux -L "$server" send-keys -t "case$i" -l "${suggestions[i]#*|}"
 done

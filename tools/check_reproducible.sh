@@ -62,7 +62,11 @@ cp --parents $(compgen -G 'build/target-libc/*/libc6_*.deb') "$work/source/"
 as_builder=()
 if [[ $(id -u) == 0 ]]; then
   chown -R nobody:nogroup "$work"
-  as_builder=(setpriv --reuid=nobody --regid=nogroup --clear-groups
+  # faketime's semaphores need a /dev/shm that nobody may write to, which a
+  # chroot need not have: one of the build's own, in a mount namespace.
+  as_builder=(unshare --mount --propagation private sh -ec
+    'mount -t tmpfs -o mode=1777,size=64m shm /dev/shm && exec "$@"' sh
+    setpriv --reuid=nobody --regid=nogroup --clear-groups
     env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work" SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH")
 fi
 if "${as_builder[@]}" reprotest --verbosity 0 "${excluded[@]}" --control-build "$work/control" \
