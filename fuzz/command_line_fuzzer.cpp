@@ -50,10 +50,12 @@ void check(bool holds, const char* what, std::string_view detail = {}) {
   if (!holds) fail(what, detail);
 }
 
-// Counts the allocations made while it is armed.
+// Counts the allocations made by the thread that arms it while it is armed.
+// The hook sees every thread's, and libFuzzer's own threads (and the C
+// library starting them) allocate at any moment.
 struct AllocationWatch {
-  static inline bool armed = false;
-  static inline std::size_t count = 0;
+  static inline thread_local bool armed = false;
+  static inline thread_local std::size_t count = 0;
   static void on_malloc(const volatile void* /*pointer*/, std::size_t /*size*/) {
     if (armed) ++count;
   }

@@ -6,22 +6,14 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <span>
 
 #include "app/rectangle_main.hpp"
-#include "write_fully.hpp"
+#include "platform/write_fully.hpp"
+#include "platform/write_once.hpp"
 
 namespace {
-
-// A descriptor that the parent made non-blocking (and shares with us, so its
-// flags are not ours to change) refuses a write while it is full.
-// POSIX allows the two codes to differ; where they are one (Linux), the
-// second test is compiled away.
-bool would_block(int error) noexcept {
-  return error == EAGAIN || (EWOULDBLOCK != EAGAIN && error == EWOULDBLOCK);
-}
 
 // How long to sleep between tries when the system will not wait for us.
 constexpr timespec kPause{0, 10'000'000};  // 10 ms
@@ -43,15 +35,12 @@ class FdStream final : public rectangle::OutputStream {
   explicit FdStream(int fd) noexcept : fd_(fd) {}
 
   bool write(std::string_view bytes) noexcept override {
-    const auto write_once = [this](const char* data, std::size_t size) noexcept {
-      for (;;) {
-        const ssize_t written = ::write(fd_, data, size);
-        if (written >= 0) return rectangle::WriteAttempt{static_cast<std::size_t>(written), 0};
-        const int error = errno;
-        if (error == EINTR) continue;
-        if (!would_block(error)) return rectangle::WriteAttempt{0, error};
-        wait_until_writable(fd_);
-      }
+    const auto system_write = [this](const char* data, std::size_t size) noexcept {
+      return ::write(fd_, data, size);
+    };
+    const auto wait = [this]() noexcept { wait_until_writable(fd_); };
+    const auto write_once = [&](const char* data, std::size_t size) noexcept {
+      return rectangle::write_once(system_write, wait, data, size);
     };
     // A write that takes nothing cannot happen for a valid descriptor;
     // should it, it counts as an input/output error.

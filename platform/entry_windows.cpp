@@ -15,9 +15,9 @@
 #include <string_view>
 
 #include "app/rectangle_main.hpp"
+#include "platform/write_fully.hpp"
 #include "text/decimal.hpp"
 #include "text/utf16.hpp"
-#include "write_fully.hpp"
 
 namespace {
 

@@ -155,6 +155,21 @@ for case in "${cases[@]}"; do
 done
 [[ " ${shells[*]} " == *" fish "* ]] || exit "$failed"
 
+# Where fish finds no completion of ours, it makes its own from the manual's
+# options (fish_update_completions, with the reader below): they must offer
+# just what ours do.
+# shellcheck disable=SC2016
+reader=$(fish -c 'echo $__fish_data_dir')/tools/create_manpage_completions.py
+made=$(python3 "$reader" -s "$prefix/share/man/man1/rectangle.1.gz" |
+  grep -oE -- ' -[osl] [^ ]+' | sed -e 's/^ -[os] /-/' -e 's/^ -l /--/' | sort | xargs)
+if [[ $made == "$all" ]]; then
+  printf '%-10s %-24s offers: %s\n' fish "(from the manual)" "$made"
+else
+  printf '%-10s %-24s offers: %s; expected: %s  <- FAILED\n' fish "(from the manual)" \
+    "${made:-(nothing)}" "$all"
+  failed=1
+fi
+
 # fish suggests as a person types, from the history (empty here) and from
 # the completions, in grey after the cursor: on a terminal (tmux), the
 # text after what was typed. Each case has a fish of its own on one tmux
