@@ -2,15 +2,25 @@
 # RECTANGLE_ROW, its fields as a list: the row of RECTANGLE_ARCHITECTURE
 # (Debian's name for a cross build's target) when that is set, else this
 # machine's own, the row whose emulator is "-". Fails, naming the rows,
-# when there is no such row.
+# when there is no such row, and on a Debian name or a processor written in
+# two rows: each names its packages, which would overwrite each other.
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../packaging/architectures.txt rectangle_rows
      REGEX "^[^#].*\\|")
 set(RECTANGLE_ROW "")
 set(rectangle_other_rows "")
+set(rectangle_seen "")
 foreach(rectangle_line IN LISTS rectangle_rows)
   string(REGEX REPLACE " *\\| *" ";" rectangle_fields "${rectangle_line}")
   list(GET rectangle_fields 0 rectangle_name)
+  list(GET rectangle_fields 3 rectangle_processor)
   list(GET rectangle_fields 4 rectangle_emulator)
+  foreach(rectangle_key IN ITEMS "Debian name ${rectangle_name}" "processor ${rectangle_processor}")
+    if(rectangle_key IN_LIST rectangle_seen)
+      message(FATAL_ERROR "packaging/architectures.txt: the ${rectangle_key} stands in two rows, "
+                          "whose packages would have one name")
+    endif()
+    list(APPEND rectangle_seen "${rectangle_key}")
+  endforeach()
   if(NOT rectangle_emulator STREQUAL "-")
     list(APPEND rectangle_other_rows ${rectangle_name})
   endif()

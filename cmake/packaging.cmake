@@ -12,6 +12,8 @@ find_program(GZIP gzip REQUIRED)
 # entry dates the release, and so the manual.
 file(STRINGS packaging/debian/changelog changelog_head LIMIT_COUNT 1)
 if(NOT changelog_head MATCHES "^rectangle \\(${PROJECT_VERSION}\\) ")
+  # file(STRINGS) escapes the line's semicolon as a list's.
+  string(REPLACE "\\;" ";" changelog_head "${changelog_head}")
   message(FATAL_ERROR "packaging/debian/changelog begins \"${changelog_head}\": "
                       "add an entry for version ${PROJECT_VERSION} (VERSION)")
 endif()

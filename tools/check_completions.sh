@@ -17,8 +17,28 @@ shells=("${@:2}")
 ((${#shells[@]})) || shells=(bash zsh fish)
 [[ -x $prefix/bin/rectangle ]] || { echo "rectangle is not installed under $prefix" >&2; exit 1; }
 work=$(mktemp -d)
-# fish may still be writing the completions it makes of the manuals.
-trap 'rm -rf "$work" 2>/dev/null || { sleep 2; rm -rf "$work"; }' EXIT
+# A fish's first interactive start makes completions of the manuals in the
+# background, in the folder it started in (below $work): what still works
+# there is waited for before $work goes.
+# shellcheck disable=SC2317
+working_in() {  # folder: whether another process's current folder is in it
+  local process
+  for process in /proc/[0-9]*; do
+    [[ $process != "/proc/$$" && $(readlink "$process/cwd" 2>/dev/null) == "$1"/* ]] && return
+  done
+  return 1
+}
+# A tmux server of its own runs the fish suggestion cases below.
+server=suggest$$
+# shellcheck disable=SC2317
+clean_up() {
+  local tries=0
+  cd /
+  tmux -L "$server" kill-server 2>/dev/null || true
+  while working_in "$work" && ((tries++ < 3000)); do sleep 0.1; done
+  rm -rf "$work"
+}
+trap clean_up EXIT
 if [[ $prefix != "$HOME/.local" ]]; then
   export HOME=$work/home
   mkdir -p "$HOME"
@@ -180,7 +200,6 @@ fi
 # never make one up.
 suggestions=("e.txt|ls appl" "|rectangle -s1 -" "|rectangle -s1=" "|rectangle --s2 a" "|rectangle -"
   "|rectangle -s1 4 -")
-server=suggest$RANDOM
 shown_after() {  # session, typed text: what the screen shows after it
   local screen shown
   screen=$(tmux -L "$server" capture-pane -p -t "$1" | grep -F -- "$2" | tail -1 || true)
@@ -222,5 +241,4 @@ for i in "${!suggestions[@]}"; do
     failed=1
   fi
 done
-tmux -L "$server" kill-server
 exit "$failed"
