@@ -62,12 +62,16 @@ cp --parents $(compgen -G 'build/target-libc/*/libc6_*.deb') "$work/source/"
 as_builder=()
 if [[ $(id -u) == 0 ]]; then
   chown -R nobody:nogroup "$work"
-  # faketime's semaphores need a /dev/shm that nobody may write to, which a
-  # chroot need not have: one of the build's own, in a mount namespace.
-  as_builder=(unshare --mount --propagation private sh -ec
-    'mount -t tmpfs -o mode=1777,size=64m shm /dev/shm && exec "$@"' sh
-    setpriv --reuid=nobody --regid=nogroup --clear-groups
+  as_builder=(setpriv --reuid=nobody --regid=nogroup --clear-groups
     env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work" SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH")
+  # faketime's semaphores need a /dev/shm that nobody may write to. Where
+  # the system's is not (a chroot's need not be; the project's clean roots
+  # mount one), the build gets one of its own, in a mount namespace, which
+  # needs / to be a mount point.
+  if ! "${as_builder[@]}" test -w /dev/shm; then
+    as_builder=(unshare --mount --propagation private sh -ec
+      'mount -t tmpfs -o mode=1777,size=64m shm /dev/shm && exec "$@"' sh "${as_builder[@]}")
+  fi
 fi
 if "${as_builder[@]}" reprotest --verbosity 0 "${excluded[@]}" --control-build "$work/control" \
   --store-dir "$work/results" -s "$work/source" "$build" "$artifacts" >"$work/log" 2>&1; then

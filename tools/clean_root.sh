@@ -8,9 +8,9 @@
 # leaves nothing behind. What apt downloads, for an image or in a run, is
 # kept in the cache's clean-root-apt/, for the next to install without
 # downloading.
-# The root gets device nodes of its own and a pseudo-terminal instance of
-# its own: the host's /dev is never mounted into it (a package's scripts
-# could otherwise change the host's devices).
+# The root gets device nodes of its own, a pseudo-terminal instance and a
+# /dev/shm of its own: the host's /dev is never mounted into it (a
+# package's scripts could otherwise change the host's devices).
 # Usage: tools/clean_root.sh image NAME [PACKAGE...]
 #          makes clean-root/NAME.tar in the cache unless it exists for
 #          the same packages and day
@@ -93,7 +93,7 @@ run)
   root=$(mktemp -d /tmp/rectangle-clean-root.XXXXXX)
   cleanup() {
     keep_downloads "$root"
-    umount "$root$tree" "$root/dev/pts" "$root/proc" 2>/dev/null || true
+    umount "$root$tree" "$root/dev/shm" "$root/dev/pts" "$root/proc" 2>/dev/null || true
     # Only once nothing is mounted below it, or the tree itself would go.
     if ! grep -q " $root/" /proc/mounts; then rm -rf --one-file-system "$root"; fi
   }
@@ -109,6 +109,8 @@ run)
   done
   mkdir -p "$root/dev/pts" "$root/dev/shm" "$root$tree"
   mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
+  # Shared memory for every user, as a booted system has it.
+  mount -t tmpfs -o mode=1777,size=64m shm "$root/dev/shm"
   ln -sf pts/ptmx "$root/dev/ptmx"
   mount --bind "$tree" "$root$tree"
   # Runs side by side must not share apt's lock.
