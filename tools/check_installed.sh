@@ -200,6 +200,7 @@ tarball | cmake-install)
   remove_tester
   echo "== removed, twice =="
   remove_twice remove_by_readme "$before" /usr/local
+  [[ ! -e /usr/local/share/doc/rectangle ]] || fail "the removal left /usr/local/share/doc/rectangle"
 
   echo "== $way under /usr/local, without zsh and fish, over a private folder =="
   purge_shells
