@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks what is in the packages that tools/package.sh made (with the same
-# option): the .deb's control fields, its file list and lintian's verdict;
+# option): the .deb's control fields, its file list, its copyright line
+# (LICENSE's) and lintian's verdict;
 # the .tar.gz's file list and its binary on musl, loading at most 64 KiB;
 # each package's checksum file; and that the command taken from each
 # package prints the report and its manual renders cleanly. (The libraries
@@ -274,6 +275,9 @@ check_deb() {  # preset, Debian architecture, how to run one of its programs
   [[ -z $verdict ]] || fail "lintian: $verdict"
   rm -rf "$work/deb"
   dpkg-deb -x "$deb" "$work/deb"
+  # The copyright line is the licence's own.
+  [[ $(sed -n 's/^Copyright: /Copyright (c) /p' "$work/deb/usr/share/doc/rectangle/copyright") == \
+    "$(grep -m 1 '^Copyright ' LICENSE)" ]] || fail "the $arch deb's copyright line is not LICENSE's"
   check_reports "the $arch deb" "$runner" "$work/deb/usr/bin/rectangle"
   local warnings
   warnings=$(zcat "$work/deb/usr/share/man/man1/rectangle.1.gz" | groff -ww -z -man 2>&1)

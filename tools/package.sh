@@ -41,6 +41,7 @@ if [[ ${1:-} == --source ]]; then
   archive=$out/rectangle-$(<VERSION)-source.tar.gz
   mkdir -p "$out"
   git archive --format=tar.gz --prefix="rectangle-$(<VERSION)/" -o "$archive" HEAD
+  (cd "$out" && sha256sum -- "${archive##*/}" >"${archive##*/}.sha256")
   echo "$archive"
   exit 0
 fi

@@ -3,7 +3,7 @@
 # changes and a commit without its tag v<VERSION>, then builds every
 # package as the check `reproducible` builds them (tools/package.sh --linux,
 # then --windows, in a fresh clone of the commit, with the other
-# architectures' libc6 that tools/fetch_target_libc.sh fetched), into
+# architectures' libc6, which tools/fetch_target_libc.sh fetches), into
 # build/packages/, each with its .sha256, with the source archive that
 # README's build starts from, all in one SHA256SUMS: what is published.
 # Usage: tools/release.sh
@@ -17,8 +17,9 @@ git tag --points-at HEAD | grep -qx "v$version" ||
 work=build/release-work
 rm -rf "$work" build/packages
 git clone --quiet . "$work"
-libc=$(compgen -G 'build/target-libc/*/libc6_*.deb') ||
-  { echo "release.sh: no libc6 in build/target-libc: run tools/fetch_target_libc.sh" >&2; exit 1; }
+# The other architectures' libc6, which the .debs' Depends are read from.
+tools/fetch_target_libc.sh
+libc=$(compgen -G 'build/target-libc/*/libc6_*.deb')
 # The paths are one a line, without spaces.
 # shellcheck disable=SC2086
 cp --parents $libc "$work/"
