@@ -7,7 +7,9 @@
 # unpacked afresh for every run, so each run starts from the same bytes and
 # leaves nothing behind. What apt downloads, for an image or in a run, is
 # kept in the cache's clean-root-apt/, for the next to install without
-# downloading.
+# downloading: for an image by mmdebstrap's sync-in and sync-out hooks (its
+# manual's recipe); for a run by links, each .deb whole, since runs side by
+# side may take and give the same files at once.
 # The root gets device nodes of its own, a pseudo-terminal instance and a
 # /dev/shm of its own: the host's /dev is never mounted into it (a
 # package's scripts could otherwise change the host's devices).
@@ -20,9 +22,6 @@
 #          runs COMMAND with bash in a fresh copy of NAME, in this tree,
 #          which is mounted at its own path (read and write: `cmake
 #          --install` records what it installed in its build folder)
-#        tools/clean_root.sh lend|keep ROOT
-#          the image's hooks: the cached downloads lent to the root it is
-#          made in, and what apt downloaded there kept
 # Needs root, and mmdebstrap for `image`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,14 +33,14 @@ usage() { sed -n '/^# Usage/,/^# Needs/p' "$0" >&2; exit 2; }
 [[ $# -ge 2 ]] || usage
 action=$1 name=$2
 shift 2
-[[ $name =~ ^[a-z0-9-]+$ || $action == lend || $action == keep ]] ||
+[[ $name =~ ^[a-z0-9-]+$ ]] ||
   { echo "clean_root.sh: bad image name: $name" >&2; exit 2; }
 image=$store/$name.tar
 [[ $action != path ]] || { echo "$image"; exit 0; }
 [[ $(id -u) == 0 ]] || { echo "clean_root.sh: needs root" >&2; exit 1; }
 
-# What apt downloaded before, linked (or copied) into a root's own archives;
-# and back, what it downloaded there, each file whole or not at all.
+# What apt downloaded before, linked (or copied) into a run's root; and
+# back, what it downloaded there, each file whole or not at all.
 lend_downloads() {  # root
   local deb
   mkdir -p "$archives" "$1/var/cache/apt/archives"
@@ -77,9 +76,12 @@ image)
   # Device nodes are made in the root (root mode can mknod); the host's
   # are not bind-mounted in. The cached downloads go in before apt runs and
   # stay until what it downloaded is kept; the image holds none of them.
+  mkdir -p "$archives"
+  # shellcheck disable=SC2016 # the first hook's $1 is mmdebstrap's: the root
   if ! mmdebstrap --mode=root --variant=minbase --skip=chroot/mount/dev "${include[@]}" \
-    --skip=essential/unlink --setup-hook="RECTANGLE_CACHE='$cache' '$tree/tools/clean_root.sh' lend \"\$1\"" \
-    --customize-hook="RECTANGLE_CACHE='$cache' '$tree/tools/clean_root.sh' keep \"\$1\"" \
+    --skip=essential/unlink --setup-hook='mkdir -p "$1"/var/cache/apt/archives/' \
+    --setup-hook="sync-in '$archives' /var/cache/apt/archives/" \
+    --customize-hook="sync-out /var/cache/apt/archives '$archives'" \
     bookworm "$store/$name.part.tar" ${mirror:+"$mirror"} >"$store/$name.log" 2>&1; then
     tail -20 "$store/$name.log" >&2
     exit 1
@@ -118,8 +120,5 @@ run)
   chroot "$root" /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/sbin:/usr/sbin:/sbin \
     HOME=/root LANG=C.UTF-8 TERM=dumb /bin/bash -c "cd '$tree' && $1" </dev/null
   ;;
-# The image's hooks: the downloads lent to the root it is made in, and kept.
-lend) lend_downloads "$name" ;;
-keep) keep_downloads "$name" ;;
 *) usage ;;
 esac
