@@ -1,6 +1,6 @@
 # A test that cannot run in this build, by design or for want of a tool, is
 # registered all the same and reports itself as not run, with the reason:
-# CTest counts it as skipped, and tools/check_skips.sh holds a build's skips
+# CTest counts it as skipped, and tests/checks/skips.sh holds a build's skips
 # to the committed list of what each kind of build leaves out.
 # rectangle_not_run(NAME REASON [LABELS label...])
 function(rectangle_not_run name reason)

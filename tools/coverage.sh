@@ -36,7 +36,7 @@ fi
 
 rm -rf build/coverage
 cmake --workflow --preset coverage >/dev/null
-tools/check_skips.sh build/coverage
+tests/checks/skips.sh build/coverage
 # Only the coverage build is searched: other folders of the tree (a Wine
 # prefix links to the whole file system) may hold data of other builds.
 gcovr --root . --object-directory build/coverage --filter 'cli/' --filter 'app/' --filter 'text/' --filter 'number/' --filter 'platform/' \

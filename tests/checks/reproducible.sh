@@ -23,18 +23,18 @@
 #                 (unshare -r), which a process in a chroot (a clean root
 #                 such as CI's) may not make, or else through `sudo -h`,
 #                 which Debian 12's sudo refuses for running a command.
-# Needs this tree's packages (tools/package.sh --linux and --windows, or
+# Needs this tree's packages (packaging/package.sh --linux and --windows, or
 # with no option and --cross), made from the commit itself, unchanged, and
 # the other architectures' libc6 that they were made with.
-# Usage: tools/check_reproducible.sh
+# Usage: tests/checks/reproducible.sh
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 excluded=(--vary=-fileordering --vary=-user_group --vary=-domain_host)
 artifacts='build/packages/*.deb build/packages/*.tar.gz build/packages/*.zip build/packages/*.msi
   build/packages/*.sha256'
 artifacts=$(xargs <<<"$artifacts")
-build="tools/package.sh --linux >/dev/null && tools/package.sh --windows >/dev/null &&
-  tools/package.sh --source >/dev/null"
+build="packaging/package.sh --linux >/dev/null && packaging/package.sh --windows >/dev/null &&
+  packaging/package.sh --source >/dev/null"
 
 [[ -z $(git status --porcelain --untracked-files=no) ]] ||
   { echo "the tree differs from its commit: its packages are not the commit's" >&2; exit 1; }
@@ -42,7 +42,7 @@ SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
 # The source archive of a release too, which the checks make only here and
 # for the bare build.
-tools/package.sh --source >/dev/null
+packaging/package.sh --source >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

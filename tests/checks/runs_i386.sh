@@ -6,7 +6,7 @@
 # "no: " and what the kernel did; any failure of the program is a no (a
 # kernel without the 32-bit ABI says "Exec format error", a seccomp filter
 # kills it with SIGSYS). Exits non-zero only when it cannot make the program.
-# Usage: tools/runs_i386.sh
+# Usage: tests/checks/runs_i386.sh
 set -euo pipefail
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

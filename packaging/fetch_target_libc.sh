@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Downloads the libc6 package of each other architecture that Debian
 # releases (packaging/architectures.txt) into build/target-libc/<arch>/,
-# where tools/package.sh --cross reads it without the network:
+# where packaging/package.sh --cross reads it without the network:
 # dpkg-shlibdeps takes each .deb's Depends from its library and symbols
 # file. A package already there is kept; one downloaded before, into the
 # cache ($RECTANGLE_CACHE, which .ci/run sets for the whole machine, else
 # build/cache), is taken from there while apt's index offers the same
 # version. Needs each architecture added to dpkg and apt's lists up to
 # date (.ci/run does both, then runs this).
-# Usage: tools/fetch_target_libc.sh
+# Usage: packaging/fetch_target_libc.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cache=${RECTANGLE_CACHE:-build/cache}/target-libc
@@ -17,7 +17,7 @@ missing=()
 while read -r architecture _; do
   compgen -G "build/target-libc/$architecture/libc6_*_$architecture.deb" >/dev/null ||
     missing+=("libc6:$architecture")
-done < <(tools/architectures.sh)
+done < <(packaging/architectures.sh)
 ((${#missing[@]})) || exit 0
 # The versions the index offers, in one call: apt reads its lists afresh
 # for each, which takes long with every architecture added.

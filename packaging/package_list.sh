@@ -4,15 +4,15 @@
 # packaging/architectures.txt, or for ARCH's alone, with its fields filled in.
 # With no NAME: every line but the comments, "NAME package...". With NAMEs:
 # the packages of those lines, once each, for `apt-get install`.
-# Usage: tools/package_list.sh [--arch ARCH] [NAME...]
+# Usage: packaging/package_list.sh [--arch ARCH] [NAME...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 arch=
 if [[ ${1:-} == --arch ]]; then
-  arch=${2:?usage: tools/package_list.sh [--arch ARCH] [NAME...]}
+  arch=${2:?usage: packaging/package_list.sh [--arch ARCH] [NAME...]}
   shift 2
 fi
-rows=$(tools/architectures.sh)
+rows=$(packaging/architectures.sh)
 lines() {
   local name packages debian triple packages_of_row
   while read -r name packages; do

@@ -6,10 +6,10 @@
 # Where the build recorded that this machine's kernel runs no 32-bit x86
 # program (runs-i386), the rows listed for that accept their skips too,
 # with their reason only; they are written to the build's machine-skips.
-# Usage: tools/check_skips.sh build/<preset>
+# Usage: tests/checks/skips.sh build/<preset>
 set -euo pipefail
 build=$1
-list=$(dirname "$0")/../tests/expected_skips.txt
+list=$(dirname "$0")/../expected_skips.txt
 junit=$build/junit.xml
 [[ -f $junit ]] || { echo "$junit: no test results (run the build's tests first)" >&2; exit 1; }
 

@@ -4,7 +4,7 @@
 # write) and fails unless each run, start-up included, allocates nothing on
 # the heap. Valgrind sees allocations only through the shared C library,
 # hence the dynamic build.
-# Usage: tools/check_no_allocation.sh path/to/rectangle
+# Usage: tests/no_heap_allocation.sh path/to/rectangle
 set -euo pipefail
 program=$(realpath "$1")
 work=$(mktemp -d)
@@ -15,7 +15,7 @@ if ! readelf -l "$program" | grep -q INTERP; then
   exit 1
 fi
 # The tests' hostile value: 100,000 bytes that the quoted form escapes.
-hostile=$(<"$(dirname "$0")/../tests/data/hostile-value")
+hostile=$(<"$(dirname "$0")/data/hostile-value")
 failed=0
 
 # Runs the command with the given arguments (stdout as given in $stdout) and

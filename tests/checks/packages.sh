@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks what is in the packages that tools/package.sh made (with the same
+# Checks what is in the packages that packaging/package.sh made (with the same
 # option): the .deb's control fields, its file list, its copyright line
 # (LICENSE's) and lintian's verdict;
 # the .tar.gz's file list and its binary on musl, loading at most 64 KiB;
@@ -13,10 +13,10 @@
 # then either .msi installed over the other, which leaves one rectangle.
 # With --cross: the .tar.gz and the .deb of each other Linux architecture,
 # the command from each run under qemu-user (the .debs' with their
-# architecture's libc6, as tools/package.sh unpacked it).
-# Usage: tools/check_packages.sh [--windows | --windows-i686 | --cross]
+# architecture's libc6, as packaging/package.sh unpacked it).
+# Usage: tests/checks/packages.sh [--windows | --windows-i686 | --cross]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 version=$(<VERSION)
 expected=$'pinta-ala 20\npiiri 18'
 packages=$PWD/build/packages
@@ -46,15 +46,15 @@ fresh_windows() {  # name
 }
 
 # package_name: a package's name, by our CPack settings.
-# shellcheck source=tools/package_name.sh
-source tools/package_name.sh
+# shellcheck source=packaging/package_name.sh
+source packaging/package_name.sh
 
 # Each package's checksum file names it and holds its SHA-256.
 # Each package, by the name our CPack settings give it, with its checksum.
 checksums() {  # package files
   local file
   for file; do
-    [[ -f $packages/$file ]] || fail "no $file in $packages (tools/package.sh makes it)"
+    [[ -f $packages/$file ]] || fail "no $file in $packages (packaging/package.sh makes it)"
     [[ -f $packages/$file.sha256 ]] || fail "no checksum file for $file"
     (cd "$packages" && sha256sum --quiet -c "$file.sha256") || fail "checksum of $file"
   done
@@ -322,7 +322,7 @@ if [[ ${1:-} == --cross ]]; then
   while read -r architecture processor emulator _ <&3; do
     check_tgz "$architecture-musl" "$processor" "$emulator"
     check_deb "$architecture" "$architecture" "$emulator -L $PWD/build/target-libc/$architecture/root"
-  done 3< <(tools/architectures.sh)
+  done 3< <(packaging/architectures.sh)
   exit 0
 fi
 

@@ -1,44 +1,44 @@
 #!/usr/bin/env bash
 # Builds a preset on a bare Debian 12 with only the Debian packages that
 # packaging/debian-packages.txt lists for that preset (the clean root
-# `bare-<preset>`, tools/clean_root.sh, made with them and none they
+# `bare-<preset>`, tests/checks/clean_root.sh, made with them and none they
 # recommend, and kept while the list and the day's Debian index are the
 # same), from the committed tree: the list is all a new user needs.
 # With --readme, it follows README instead: the source archive of a release
 # unpacked by its line, its line of packages, then its test command, after
 # which no test may have been left out but those that
 # tests/expected_skips.txt lists: README's line is all its tests need.
-# Usage: tools/check_bare_build.sh PRESET | --readme  (needs root and
-#        mmdebstrap; for --readme, the image: tools/clean_root.sh image bare)
+# Usage: tests/checks/bare_build.sh PRESET | --readme  (needs root and
+#        mmdebstrap; for --readme, the image: tests/checks/clean_root.sh image bare)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-preset=${1:?usage: tools/check_bare_build.sh PRESET | --readme}
+cd "$(dirname "$0")/../.."
+preset=${1:?usage: tests/checks/bare_build.sh PRESET | --readme}
 if [[ $preset == --readme ]]; then
-  install=$(tools/readme_block.sh build-packages)
-  build=$(tools/readme_block.sh build-and-test)
+  install=$(tests/checks/readme_block.sh build-packages)
+  build=$(tests/checks/readme_block.sh build-and-test)
   [[ $install == *"apt-get install "* ]] || { echo "README's packages line is not an apt-get install" >&2; exit 1; }
-  unpack=$(tools/readme_block.sh unpack-source)
+  unpack=$(tests/checks/readme_block.sh unpack-source)
   mkdir -p build/checks
-  source=$(tools/package.sh --source)
+  source=$(packaging/package.sh --source)
   printf '%s\n' "$build" >build/checks/readme-build.sh
   echo "README: $install"
   # README's lines as a user types them, apt's question answered yes; the
   # build's lines stop at the first that fails.
-  tools/clean_root.sh run bare "echo 'APT::Get::Assume-Yes \"true\";' >/etc/apt/apt.conf.d/90yes &&
+  tests/checks/clean_root.sh run bare "echo 'APT::Get::Assume-Yes \"true\";' >/etc/apt/apt.conf.d/90yes &&
     export DEBIAN_FRONTEND=noninteractive && { $install; } >/dev/null &&
     script=\$PWD/build/checks/readme-build.sh &&
     download=\$(mktemp -d) && cp $source \$download && cd \$download && $unpack &&
     { bash -e \$script >build.log 2>&1 || { tail -50 build.log; exit 1; }; } &&
-    tail -4 build.log && tools/check_skips.sh build/release"
+    tail -4 build.log && tests/checks/skips.sh build/release"
   exit
 fi
-packages=$(tools/package_list.sh "$preset")
+packages=$(packaging/package_list.sh "$preset")
 # shellcheck disable=SC2086 # one word a package
-tools/clean_root.sh image "bare-$preset" $packages
+tests/checks/clean_root.sh image "bare-$preset" $packages
 # The committed tree, as a new user's clone has it.
 mkdir -p build/checks
 source=build/checks/bare-build-source.tar
 git archive --format=tar -o "$source" HEAD
-tools/clean_root.sh run "bare-$preset" "project=\$(mktemp -d) && tar -xf $source -C \$project && cd \$project &&
+tests/checks/clean_root.sh run "bare-$preset" "project=\$(mktemp -d) && tar -xf $source -C \$project && cd \$project &&
   cmake --preset $preset >/dev/null && cmake --build --preset $preset >/dev/null &&
   ls -l build/$preset/rectangle* | grep -v '\.[0-9]$'"

@@ -13,18 +13,18 @@
 # The root gets device nodes of its own, a pseudo-terminal instance and a
 # /dev/shm of its own: the host's /dev is never mounted into it (a
 # package's scripts could otherwise change the host's devices).
-# Usage: tools/clean_root.sh image NAME [PACKAGE...]
+# Usage: tests/checks/clean_root.sh image NAME [PACKAGE...]
 #          makes clean-root/NAME.tar in the cache unless it exists for
 #          the same packages and day
-#        tools/clean_root.sh path NAME
+#        tests/checks/clean_root.sh path NAME
 #          prints where the image is
-#        tools/clean_root.sh run NAME COMMAND
+#        tests/checks/clean_root.sh run NAME COMMAND
 #          runs COMMAND with bash in a fresh copy of NAME, in this tree,
 #          which is mounted at its own path (read and write: `cmake
 #          --install` records what it installed in its build folder)
 # Needs root, and mmdebstrap for `image`.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 tree=$PWD
 cache=${RECTANGLE_CACHE:-$tree/build/cache}
 store=$cache/clean-root

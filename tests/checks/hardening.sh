@@ -25,11 +25,11 @@
 #            calls for the flag to select; and -pie, as the static-pie link
 #            hands -pie to the linker itself (-Wl,-pie,--no-dynamic-linker),
 #            which blhc does not read as -pie (the binary's type is checked).
-# Usage: tools/check_hardening.sh [build-folder...]
+# Usage: tests/checks/hardening.sh [build-folder...]
 #        (default: build/musl build/release build/windows; a folder with
 #        nothing built fails: there is nothing to vouch for)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 (($#)) || set -- build/musl build/release build/windows
 failed=0
 work=$(mktemp -d)

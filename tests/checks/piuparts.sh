@@ -1,24 +1,24 @@
 #!/usr/bin/env bash
 # Debian's piuparts on the .deb, in a clean Debian 12 of our own (the clean
-# root `bare`, tools/clean_root.sh): installed and purged, then installed
+# root `bare`, tests/checks/clean_root.sh): installed and purged, then installed
 # from a local repository that serves this version and upgraded to the
-# next one (tools/package.sh --next-version), and purged. It fails on a
+# next one (packaging/package.sh --next-version), and purged. It fails on a
 # file left behind, a maintainer script's fault or a dependency that does
 # not resolve. An upgrade it cannot set up it skips without failing, so its
 # log must show the upgrade.
-# Usage: tools/check_piuparts.sh  (needs root, the .debs and the image)
+# Usage: tests/checks/piuparts.sh  (needs root, the .debs and the image)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-[[ $(id -u) == 0 ]] || { echo "check_piuparts.sh: needs root" >&2; exit 1; }
-command -v piuparts >/dev/null || { echo "check_piuparts.sh: needs piuparts (apt-get install piuparts)" >&2; exit 1; }
+cd "$(dirname "$0")/../.."
+[[ $(id -u) == 0 ]] || { echo "tests/checks/piuparts.sh: needs root" >&2; exit 1; }
+command -v piuparts >/dev/null || { echo "tests/checks/piuparts.sh: needs piuparts (apt-get install piuparts)" >&2; exit 1; }
 # package_name: a package's name, by our CPack settings.
-# shellcheck source=tools/package_name.sh
-source tools/package_name.sh
+# shellcheck source=packaging/package_name.sh
+source packaging/package_name.sh
 deb=$PWD/$(package_name release deb)
 next=$(echo "$PWD"/build/packages/next/rectangle_*_"$(dpkg --print-architecture)".deb)
-[[ -f $next ]] || { echo "no next version: run tools/package.sh --next-version" >&2; exit 1; }
-image=$(tools/clean_root.sh path bare)
-[[ -s $image ]] || { echo "no $image: run tools/clean_root.sh image bare" >&2; exit 1; }
+[[ -f $next ]] || { echo "no next version: run packaging/package.sh --next-version" >&2; exit 1; }
+image=$(tests/checks/clean_root.sh path bare)
+[[ -s $image ]] || { echo "no $image: run tests/checks/clean_root.sh image bare" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/repository"

@@ -13,11 +13,11 @@
 # as it is; otherwise packaging makes one of its own beside it,
 # build/package-<preset>, which builds only what ships (no tests, no
 # benchmarks) and leaves build/<preset> to README's build. --cross reads each architecture's
-# libc6 from build/target-libc (tools/fetch_target_libc.sh puts it there):
+# libc6 from build/target-libc (packaging/fetch_target_libc.sh puts it there):
 # packaging needs no network.
 # --source writes the commit's source archive, which README's build starts
 # from: build/packages/rectangle-<version>-source.tar.gz.
-# Usage: tools/package.sh [--windows | --cross | --linux | --next-version | --source]
+# Usage: packaging/package.sh [--windows | --cross | --linux | --next-version | --source]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Every timestamp comes from one time: SOURCE_DATE_EPOCH as given, else the
@@ -65,8 +65,8 @@ mkdir -p "$out"
 cpack_options=()
 
 # package_name: a package's name, by our CPack settings.
-# shellcheck source=tools/package_name.sh
-source tools/package_name.sh
+# shellcheck source=packaging/package_name.sh
+source packaging/package_name.sh
 
 # Builds a preset's packages and copies them, with their checksum files, to
 # build/packages/. The folder is the preset's build folder under build/:
@@ -97,7 +97,7 @@ build() {  # preset [folder]
 }
 
 if [[ ${1:-} == --next-version ]]; then
-  # This version's .deb (tools/package.sh made it first), its version one
+  # This version's .deb (packaging/package.sh made it first), its version one
   # patch level up: what piuparts upgrades to. Repacked, not rebuilt: an
   # upgrade goes by the package's version, and its files are this one's.
   deb=$(package_name release deb)
@@ -122,9 +122,9 @@ cross() {
   while read -r architecture _; do
     compgen -G "build/target-libc/$architecture/libc6_*_$architecture.deb" >/dev/null ||
       missing+=("libc6:$architecture")
-  done < <(tools/architectures.sh)
+  done < <(packaging/architectures.sh)
   if ((${#missing[@]})); then
-    echo "package.sh: no ${missing[*]} in build/target-libc: run tools/fetch_target_libc.sh" >&2
+    echo "package.sh: no ${missing[*]} in build/target-libc: run packaging/fetch_target_libc.sh" >&2
     exit 1
   fi
   while read -r architecture _ <&3; do
@@ -146,7 +146,7 @@ cross() {
     cpack_options=(-D "CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS=$PWD/$libc/root/lib/$multiarch")
     DEB_HOST_ARCH=$architecture RECTANGLE_ARCH=$architecture build cross "$architecture"
     cpack_options=()
-  done 3< <(tools/architectures.sh)
+  done 3< <(packaging/architectures.sh)
 }
 case ${1:-} in
 --windows)

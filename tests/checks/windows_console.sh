@@ -2,9 +2,9 @@
 # Runs rectangle.exe under Wine on a terminal (a pseudo-terminal made by
 # script(1)), where its standard streams are a console, and checks that
 # non-ASCII text in a diagnostic reaches the screen intact.
-# Usage: tools/check_windows_console.sh [path/to/rectangle.exe]
+# Usage: tests/checks/windows_console.sh [path/to/rectangle.exe]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 exe=${1:-build/windows/rectangle.exe}
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 # The build's own prefix, as its tests use it.

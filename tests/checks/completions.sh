@@ -7,11 +7,11 @@
 # folder that holds apple.txt and -dashfile1. One table of command lines,
 # each tried in every shell; and what fish suggests as a person types.
 # Install first: the .deb, the .tar.gz or `cmake --install`.
-# Usage: tools/check_completions.sh [prefix [shell...]]   (default /usr;
+# Usage: tests/checks/completions.sh [prefix [shell...]]   (default /usr;
 #        for ~/.local, the user's own home is used, as the install made
 #        it; the shells among bash, zsh and fish, by default all three)
 set -euo pipefail
-tools=$(cd "$(dirname "$0")" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
 prefix=${1:-/usr}
 shells=("${@:2}")
 ((${#shells[@]})) || shells=(bash zsh fish)
@@ -48,12 +48,12 @@ mkdir -p "$work/folder"
 # What zsh's new-user set-up writes to turn completion on, and the line
 # README gives for this install, if any, exactly as it stands there.
 {
-  [[ $prefix == "$HOME/.local" ]] && "$tools/readme_block.sh" zsh-line-home
+  [[ $prefix == "$HOME/.local" ]] && "$here/readme_block.sh" zsh-line-home
   printf 'autoload -Uz compinit\ncompinit\n'
 } >"$HOME/.zshrc"
 mkdir -p "$HOME/.config/fish"
 if [[ $prefix == /usr/local ]]; then
-  "$tools/readme_block.sh" fish-line-usr-local >"$HOME/.config/fish/config.fish"
+  "$here/readme_block.sh" fish-line-usr-local >"$HOME/.config/fish/config.fish"
 fi
 touch "$work/folder/apple.txt" "$work/folder/-dashfile1"
 cd "$work/folder"

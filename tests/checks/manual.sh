@@ -4,7 +4,7 @@
 # must be what the manual shows after it. The page as `man rectangle` renders
 # it on an 80-column terminal (tabs expanded, as a terminal shows them), or
 # the HTML manual (tabs kept).
-# Usage: tools/check_manual.sh path/to/rectangle [manual.html]
+# Usage: tests/checks/manual.sh path/to/rectangle [manual.html]
 set -euo pipefail
 program=$(realpath "$1")
 html=${2:-}

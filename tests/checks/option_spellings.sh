@@ -4,11 +4,11 @@
 # help requests; the manual names each option, with one dash and with two,
 # and each help spelling, and the fuzz dictionary holds each. (What each
 # shell's completion offers is read from the same listing where the shell
-# starts, by tools/check_completions.sh.)
-# Usage: tools/check_option_spellings.sh path/to/rectangle
+# starts, by tests/checks/completions.sh.)
+# Usage: tests/checks/option_spellings.sh path/to/rectangle
 set -euo pipefail
 program=$(realpath "$1")
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 failed=0
 fail() {
   echo "FAIL  $*"

@@ -3,10 +3,10 @@
 # `<!-- NAME -->` in README.md, with `<version>` replaced by the version
 # (VERSION): the checks run the documented commands exactly as a reader
 # would copy them.
-# Usage: tools/readme_block.sh NAME
+# Usage: tests/checks/readme_block.sh NAME
 set -euo pipefail
-cd "$(dirname "$0")/.."
-name=${1:?usage: tools/readme_block.sh NAME}
+cd "$(dirname "$0")/../.."
+name=${1:?usage: tests/checks/readme_block.sh NAME}
 version=$(<VERSION)
 block=$(awk -v marker="<!-- $name -->" '
   $0 == marker { found = 1; next }

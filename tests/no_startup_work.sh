@@ -6,7 +6,7 @@
 # a static start-up on musl does none of these. The report makes exactly the
 # calls of a start-up, two writes and the exit: nothing more where the writes
 # go through at once.
-# Usage: tools/check_syscalls.sh path/to/rectangle
+# Usage: tests/no_startup_work.sh path/to/rectangle
 set -euo pipefail
 program=$(realpath "$1")
 work=$(mktemp -d)
@@ -17,7 +17,7 @@ if readelf -l "$program" | grep -q INTERP; then
   exit 1
 fi
 # The tests' hostile value: 100,000 bytes that the quoted form escapes.
-hostile=$(<"$(dirname "$0")/../tests/data/hostile-value")
+hostile=$(<"$(dirname "$0")/data/hostile-value")
 # Every call that names a file, every memory-management call, and random
 # bytes. The exec itself names the program.
 forbidden='%file,%memory,getrandom'

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # What a user meets once the command is installed, in a clean Debian 12 root
-# (run it there: tools/clean_root.sh run user 'tools/check_installed.sh deb'):
+# (run it there: tests/checks/clean_root.sh run user 'tests/checks/installed.sh deb'):
 #   deb    the .deb installed with dpkg: the completions in bash, zsh and fish
 #          as each starts by default, and the manual as `man rectangle`
 #          renders it (its upgrade and purge are piuparts' to check:
-#          tools/check_piuparts.sh);
+#          tests/checks/piuparts.sh);
 #   tarball  the .tar.gz installed under /usr/local, and cmake-install
 #          `cmake --install` to /usr/local (under umask 077 around it), each
 #          by README's own lines: the command from the PATH and `man
@@ -24,18 +24,18 @@
 # a folder private to root would hide the install from the other user;
 # private folders under ~/.local need one; an install on a full file
 # system fails.
-# Needs the packages in build/packages (tools/package.sh); the release
+# Needs the packages in build/packages (packaging/package.sh); the release
 # build for cmake-install.
-# Usage: tools/check_installed.sh deb|tarball|cmake-install|home
+# Usage: tests/checks/installed.sh deb|tarball|cmake-install|home
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 [[ -f /etc/debian_version && $(id -u) == 0 ]] || { echo "run this as root in a clean root" >&2; exit 1; }
 failed=0
 fail() { echo "FAILED: $*" >&2; failed=1; }
 
 # package_name: a package's name, by our CPack settings.
-# shellcheck source=tools/package_name.sh
-source tools/package_name.sh
+# shellcheck source=packaging/package_name.sh
+source packaging/package_name.sh
 tarball=$(package_name musl tar.gz)
 
 # Every file and folder under a prefix, with its mode and owner, but for
@@ -113,11 +113,11 @@ as_user_meets_it() {  # user, prefix, and "completions" and the login shell to t
   # a folder of root's own.
   local readable
   readable=$(mktemp -d)
-  mkdir "$readable/tools"
-  cp tools/check_completions.sh tools/readme_block.sh "$readable/tools/"
+  mkdir -p "$readable/tests/checks"
+  cp tests/checks/completions.sh tests/checks/readme_block.sh "$readable/tests/checks/"
   cp README.md VERSION "$readable/"
   chmod -R a+rX "$readable"
-  su -l "$1" -c "$readable/tools/check_completions.sh $2 $4" || fail "completions from $2"
+  su -l "$1" -c "$readable/tests/checks/completions.sh $2 $4" || fail "completions from $2"
 }
 
 # The test user goes, with anything its shells left running in this root
@@ -159,7 +159,7 @@ deb)
   echo "== the .deb, installed =="
   dpkg -i "$deb" >/dev/null
   as_each_login_shell_meets_it /usr
-  tools/check_manual.sh /usr/bin/rectangle || fail "manual of the .deb"
+  tests/checks/manual.sh /usr/bin/rectangle || fail "manual of the .deb"
   remove_tester
   ;;
 tarball | cmake-install)
@@ -167,13 +167,13 @@ tarball | cmake-install)
   way=$1
   folder=$(mktemp -d)
   cp "$tarball" "$folder/"
-  remove_tarball=$(tools/readme_block.sh remove-usr-local)
+  remove_tarball=$(tests/checks/readme_block.sh remove-usr-local)
   if [[ $way == tarball ]]; then
-    install=$(tools/readme_block.sh install-tarball-usr-local)
+    install=$(tests/checks/readme_block.sh install-tarball-usr-local)
     remove=$remove_tarball
   else
-    install=$(tools/readme_block.sh install-cmake)
-    remove=$(tools/readme_block.sh remove-cmake)
+    install=$(tests/checks/readme_block.sh install-cmake)
+    remove=$(tests/checks/readme_block.sh remove-cmake)
   fi
   # The archive's lines run in the folder that holds the download; cmake's
   # in the source folder, under root's strictest umask, which its line sets
@@ -227,8 +227,8 @@ home)
   folder=$(mktemp -d)
   cp "$tarball" "$folder/"
   chmod -R a+rX "$folder"
-  install="cd $folder && $(tools/readme_block.sh install-tarball-home)"
-  remove=$(tools/readme_block.sh remove-home)
+  install="cd $folder && $(tests/checks/readme_block.sh install-tarball-home)"
+  remove=$(tests/checks/readme_block.sh remove-home)
   home_prefix=/home/tester/.local
   # shellcheck disable=SC2317 # called by remove_twice
   remove_as_tester() { su -l tester -s /bin/bash -c "$remove"; }
@@ -239,7 +239,7 @@ home)
   on_fish_path() { grep -qx "$home_prefix/bin" <<<"$(su -l tester -c 'printf "%s\n" $PATH')"; }
   fish_undoes_its_line() {
     local line
-    line=$(tools/readme_block.sh fish-path-home)
+    line=$(tests/checks/readme_block.sh fish-path-home)
     su -l tester -s /bin/bash -c "grep -vxF -- '$line' ~/.config/fish/config.fish >~/config.fish.new;
       mv ~/config.fish.new ~/.config/fish/config.fish"
     if on_fish_path; then fail "fish: ~/.local/bin on the PATH after README's line was deleted"; else
@@ -257,9 +257,9 @@ home)
     echo "== under ~/.local, for a user whose login shell is $shell =="
     usermod -s "$(command -v "$shell")" tester
     case $shell in
-    zsh) tools/readme_block.sh zsh-path-home | su -l tester -s /bin/bash -c 'cat >>~/.zprofile' ;;
+    zsh) tests/checks/readme_block.sh zsh-path-home | su -l tester -s /bin/bash -c 'cat >>~/.zprofile' ;;
     fish)
-      tools/readme_block.sh fish-path-home |
+      tests/checks/readme_block.sh fish-path-home |
         su -l tester -s /bin/bash -c 'mkdir -p ~/.config/fish && cat >>~/.config/fish/config.fish'
       ;;
     esac
