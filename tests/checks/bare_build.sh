@@ -10,8 +10,8 @@
 # tests/expected_skips.txt lists: README's line is all its tests need.
 # Usage: tests/checks/bare_build.sh PRESET | --readme  (needs root and
 #        mmdebstrap; for --readme, the image: tests/checks/clean_root.sh image bare)
-set -euo pipefail
-cd "$(dirname "$0")/../.."
+# shellcheck source=tests/checks/prologue.sh
+source "$(dirname "$0")/prologue.sh"
 preset=${1:?usage: tests/checks/bare_build.sh PRESET | --readme}
 if [[ $preset == --readme ]]; then
   install=$(tests/checks/readme_block.sh build-packages)

@@ -23,8 +23,8 @@
 #          which is mounted at its own path (read and write: `cmake
 #          --install` records what it installed in its build folder)
 # Needs root, and mmdebstrap for `image`.
-set -euo pipefail
-cd "$(dirname "$0")/../.."
+# shellcheck source=tests/checks/prologue.sh
+source "$(dirname "$0")/prologue.sh"
 tree=$PWD
 cache=${RECTANGLE_CACHE:-$tree/build/cache}
 store=$cache/clean-root
@@ -37,7 +37,7 @@ shift 2
   { echo "clean_root.sh: bad image name: $name" >&2; exit 2; }
 image=$store/$name.tar
 [[ $action != path ]] || { echo "$image"; exit 0; }
-[[ $(id -u) == 0 ]] || { echo "clean_root.sh: needs root" >&2; exit 1; }
+[[ $(id -u) == 0 ]] || fail "needs root"
 
 # What apt downloaded before, linked (or copied) into a run's root; and
 # back, what it downloaded there, each file whole or not at all.
@@ -66,10 +66,8 @@ image)
     echo "$name: kept ($wanted)"
     exit 0
   fi
-  command -v mmdebstrap >/dev/null || { echo "clean_root.sh: needs mmdebstrap" >&2; exit 1; }
+  need mmdebstrap mmdebstrap
   mkdir -p "$store"
-  # The mirror this machine's apt uses, if it names one.
-  mirror=$(awk '/^URIs:/ { print $2; exit }' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
   include=()
   (($#)) && include=("--include=$(IFS=,; echo "$*")")
   echo "$name: making a Debian 12 root ($wanted)"
@@ -91,13 +89,14 @@ image)
   ;;
 run)
   [[ $# == 1 ]] || usage
-  [[ -s $image ]] || { echo "clean_root.sh: no image $name: make it first" >&2; exit 1; }
+  [[ -s $image ]] || fail "no image $name: make it first"
   root=$(mktemp -d /tmp/rectangle-clean-root.XXXXXX)
   cleanup() {
     keep_downloads "$root"
     umount "$root$tree" "$root/dev/shm" "$root/dev/pts" "$root/proc" 2>/dev/null || true
     # Only once nothing is mounted below it, or the tree itself would go.
     if ! grep -q " $root/" /proc/mounts; then rm -rf --one-file-system "$root"; fi
+    rm -rf "$work"
   }
   trap cleanup EXIT
   chmod 755 "$root" # apt's unprivileged helper must be able to walk from /

@@ -28,12 +28,9 @@
 # Usage: tests/checks/hardening.sh [build-folder...]
 #        (default: build/musl build/release build/windows; a folder with
 #        nothing built fails: there is nothing to vouch for)
-set -euo pipefail
-cd "$(dirname "$0")/../.."
+# shellcheck source=tests/checks/prologue.sh
+source "$(dirname "$0")/prologue.sh"
 (($#)) || set -- build/musl build/release build/windows
-failed=0
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 check() {  # what, then a command that succeeds when it holds
   local what=$1

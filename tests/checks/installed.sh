@@ -27,11 +27,9 @@
 # Needs the packages in build/packages (packaging/package.sh); the release
 # build for cmake-install.
 # Usage: tests/checks/installed.sh deb|tarball|cmake-install|home
-set -euo pipefail
-cd "$(dirname "$0")/../.."
+# shellcheck source=tests/checks/prologue.sh
+source "$(dirname "$0")/prologue.sh"
 [[ -f /etc/debian_version && $(id -u) == 0 ]] || { echo "run this as root in a clean root" >&2; exit 1; }
-failed=0
-fail() { echo "FAILED: $*" >&2; failed=1; }
 
 # package_name: a package's name, by our CPack settings.
 # shellcheck source=packaging/package_name.sh
@@ -69,15 +67,15 @@ as_it_was() {  # what listing_of printed before, prefix
   if [[ -z $gone && -z $added ]]; then
     echo "$2 holds no file of ours, and all it held before"
   else
-    fail "the removal left $2 changed:"$'\n'"gone: $gone"$'\n'"left: $added"
+    failing "the removal left $2 changed:"$'\n'"gone: $gone"$'\n'"left: $added"
   fi
 }
 # README's removal line, then again: it keeps no state, so a second run
 # finds nothing to remove and still succeeds.
 remove_twice() {  # how to run the line, what listing_of printed before, prefix
-  $1 || fail "the removal line failed"
+  $1 || failing "the removal line failed"
   as_it_was "$2" "$3"
-  $1 || fail "the removal line failed, run a second time"
+  $1 || failing "the removal line failed, run a second time"
   as_it_was "$2" "$3"
 }
 
@@ -91,12 +89,12 @@ folders_kept() {  # what folders_of printed before, prefix
   # A folder gains entries, which moves its time on by itself: compare the
   # time only where it is now the archive's own.
   changed=$(comm -23 <(cut -d' ' -f1-3 <<<"$1") <(folders_of "$2" | cut -d' ' -f1-3))
-  [[ -z $changed ]] || fail "folders whose mode or owner the install changed: $(xargs <<<"$changed")"
+  [[ -z $changed ]] || failing "folders whose mode or owner the install changed: $(xargs <<<"$changed")"
   local epoch
   epoch=$(tar -tvzf "$tarball" --full-time | awk 'NR == 1 { print $4 " " $5 }')
   epoch=$(date -d "$epoch" +%s)
   while read -r path _ _ time; do
-    [[ ${time%.*} != "$epoch" ]] || fail "$path took the archive's time"
+    [[ ${time%.*} != "$epoch" ]] || failing "$path took the archive's time"
   done < <(LC_ALL=C join <(cut -d' ' -f1 <<<"$1") <(folders_of "$2"))
   [[ -n $changed ]] || echo "the folders already there kept their mode, owner and time"
 }
@@ -106,8 +104,8 @@ folders_kept() {  # what folders_of printed before, prefix
 as_user_meets_it() {  # user, prefix, and "completions" and the login shell to try them too
   local report
   report=$(su -l "$1" -c 'rectangle -s1 4 -s2 5') || true
-  [[ $report == $'pinta-ala 20\npiiri 18' ]] || fail "rectangle from $1's PATH printed: $report"
-  grep -q '^NAME' <<<"$(su -l "$1" -c 'MANWIDTH=80 man rectangle 2>&1')" || fail "man rectangle, as $1"
+  [[ $report == $'pinta-ala 20\npiiri 18' ]] || failing "rectangle from $1's PATH printed: $report"
+  grep -q '^NAME' <<<"$(su -l "$1" -c 'MANWIDTH=80 man rectangle 2>&1')" || failing "man rectangle, as $1"
   [[ ${3:-} == completions ]] || return 0
   # What the check reads, where the user may read it: this tree may be in
   # a folder of root's own.
@@ -117,7 +115,7 @@ as_user_meets_it() {  # user, prefix, and "completions" and the login shell to t
   cp tests/checks/completions.sh tests/checks/readme_block.sh "$readable/tests/checks/"
   cp README.md VERSION "$readable/"
   chmod -R a+rX "$readable"
-  su -l "$1" -c "$readable/tests/checks/completions.sh $2 $4" || fail "completions from $2"
+  su -l "$1" -c "$readable/tests/checks/completions.sh $2 $4" || failing "completions from $2"
 }
 
 # The test user goes, with anything its shells left running in this root
@@ -131,13 +129,13 @@ remove_tester() {
     fi
   done
   userdel --remove tester 2>&1 | grep -v 'mail spool' >&2 || true
-  ! id tester >/dev/null 2>&1 || fail "the user tester is still there"
+  ! id tester >/dev/null 2>&1 || failing "the user tester is still there"
 }
 
 # zsh and fish purged, for the runs without them.
 purge_shells() {
   apt-get purge -y -q zsh zsh-common fish fish-common >/dev/null 2>&1
-  ! command -v zsh fish >/dev/null || fail "zsh or fish still installed"
+  ! command -v zsh fish >/dev/null || failing "zsh or fish still installed"
 }
 
 # The same for a user of each login shell a user may have (usermod -s),
@@ -159,7 +157,7 @@ deb)
   echo "== the .deb, installed =="
   dpkg -i "$deb" >/dev/null
   as_each_login_shell_meets_it /usr
-  tests/checks/manual.sh /usr/bin/rectangle || fail "manual of the .deb"
+  tests/checks/manual.sh /usr/bin/rectangle || failing "manual of the .deb"
   remove_tester
   ;;
 tarball | cmake-install)
@@ -200,7 +198,7 @@ tarball | cmake-install)
   remove_tester
   echo "== removed, twice =="
   remove_twice remove_by_readme "$before" /usr/local
-  [[ ! -e /usr/local/share/doc/rectangle ]] || fail "the removal left /usr/local/share/doc/rectangle"
+  [[ ! -e /usr/local/share/doc/rectangle ]] || failing "the removal left /usr/local/share/doc/rectangle"
 
   echo "== $way under /usr/local, without zsh and fish, over a private folder =="
   purge_shells
@@ -211,15 +209,15 @@ tarball | cmake-install)
   folders_before=$(folders_of /usr/local)
   install_by_readme
   folders_kept "$folders_before" /usr/local
-  [[ $(rectangle -s1 4 -s2 5) == $'pinta-ala 20\npiiri 18' ]] || fail "rectangle from root's PATH"
+  [[ $(rectangle -s1 4 -s2 5) == $'pinta-ala 20\npiiri 18' ]] || failing "rectangle from root's PATH"
   echo "== removed, twice =="
   remove_twice remove_by_readme "$before" /usr/local
 
   echo "== $way under /usr/local on a full file system, then the .tar.gz's removal line =="
   mount -t tmpfs -o size=32k,mode=0755 full /usr/local
-  trap 'umount /usr/local 2>/dev/null || true' EXIT
+  trap 'umount /usr/local 2>/dev/null || true; rm -rf "$work"' EXIT
   before=$(listing_of /usr/local)
-  if install_by_readme 2>/dev/null; then fail "the install fitted on a full file system"; fi
+  if install_by_readme 2>/dev/null; then failing "the install fitted on a full file system"; fi
   remove_twice remove_by_tarball_line "$before" /usr/local
   umount /usr/local
   ;;
@@ -242,7 +240,7 @@ home)
     line=$(tests/checks/readme_block.sh fish-path-home)
     su -l tester -s /bin/bash -c "grep -vxF -- '$line' ~/.config/fish/config.fish >~/config.fish.new;
       mv ~/config.fish.new ~/.config/fish/config.fish"
-    if on_fish_path; then fail "fish: ~/.local/bin on the PATH after README's line was deleted"; else
+    if on_fish_path; then failing "fish: ~/.local/bin on the PATH after README's line was deleted"; else
       echo "fish: README's line deleted, ~/.local/bin off the PATH at the next login"; fi
   }
 

@@ -5,11 +5,10 @@
 # it on an 80-column terminal (tabs expanded, as a terminal shows them), or
 # the HTML manual (tabs kept).
 # Usage: tests/checks/manual.sh path/to/rectangle [manual.html]
-set -euo pipefail
 program=$(realpath "$1")
-html=${2:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+html=${2:+$(realpath "$2")}
+# shellcheck source=tests/checks/prologue.sh
+source "$(dirname "$0")/prologue.sh"
 
 if [[ -z $html ]]; then
   # The page man finds for "rectangle", rendered afresh: a formatted copy

@@ -6,24 +6,19 @@
 # shell's completion offers is read from the same listing where the shell
 # starts, by tests/checks/completions.sh.)
 # Usage: tests/checks/option_spellings.sh path/to/rectangle
-set -euo pipefail
 program=$(realpath "$1")
-cd "$(dirname "$0")/../.."
-failed=0
-fail() {
-  echo "FAIL  $*"
-  failed=1
-}
+# shellcheck source=tests/checks/prologue.sh
+source "$(dirname "$0")/prologue.sh"
 
 # The option table, as the help listing shows it: "  -s1 int".
-help_listing=$("$program" -h 2>&1 >/dev/null) && fail "-h exits 0"
+help_listing=$("$program" -h 2>&1 >/dev/null) && failing "-h exits 0"
 mapfile -t names < <(sed -n 's/^  -\([^ ]*\) .*/\1/p' <<<"$help_listing")
-((${#names[@]})) || fail "no option in the help listing"
+((${#names[@]})) || failing "no option in the help listing"
 help_spellings=(-h --help)
 for spelling in "${help_spellings[@]}"; do
   status=0
   output=$("$program" "$spelling" 2>&1 >/dev/null) || status=$?
-  [[ $status == 2 && $output == "$help_listing" ]] || fail "$spelling is not a help request"
+  [[ $status == 2 && $output == "$help_listing" ]] || failing "$spelling is not a help request"
 done
 expected=$(for name in "${names[@]}"; do printf -- '-%s\n--%s\n' "$name" "$name"; done
   printf '%s\n' "${help_spellings[@]}")
@@ -35,7 +30,7 @@ manual=$(groff -man -Tutf8 -P-cbou docs/rectangle.1.in 2>/dev/null)
 while read -r spelling; do
   grep -qE -- "(^|[^-[:alnum:]])$spelling([^[:alnum:]]|\$)" <<<"$manual" ||
     fail "the manual does not name $spelling"
-  grep -qxF -- "\"$spelling\"" fuzz/options.dict || fail "fuzz/options.dict lacks $spelling"
+  grep -qxF -- "\"$spelling\"" fuzz/options.dict || failing "fuzz/options.dict lacks $spelling"
 done <<<"$expected"
 ((failed)) || echo "ok    the manual and the fuzz dictionary name each"
 exit "$failed"

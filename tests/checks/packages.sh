@@ -15,18 +15,11 @@
 # the command from each run under qemu-user (the .debs' with their
 # architecture's libc6, as packaging/package.sh unpacked it).
 # Usage: tests/checks/packages.sh [--windows | --windows-i686 | --cross]
-set -euo pipefail
-cd "$(dirname "$0")/../.."
+# shellcheck source=tests/checks/prologue.sh
+source "$(dirname "$0")/prologue.sh"
 version=$(<VERSION)
 expected=$'pinta-ala 20\npiiri 18'
 packages=$PWD/build/packages
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "package check failed: $*" >&2
-  exit 1
-}
 
 same_lines() {  # expected actual: the same lines, in any order
   diff <(sort <<<"$1") <(sort <<<"$2") >&2

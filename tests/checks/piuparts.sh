@@ -7,10 +7,10 @@
 # not resolve. An upgrade it cannot set up it skips without failing, so its
 # log must show the upgrade.
 # Usage: tests/checks/piuparts.sh  (needs root, the .debs and the image)
-set -euo pipefail
-cd "$(dirname "$0")/../.."
+# shellcheck source=tests/checks/prologue.sh
+source "$(dirname "$0")/prologue.sh"
 [[ $(id -u) == 0 ]] || { echo "tests/checks/piuparts.sh: needs root" >&2; exit 1; }
-command -v piuparts >/dev/null || { echo "tests/checks/piuparts.sh: needs piuparts (apt-get install piuparts)" >&2; exit 1; }
+need piuparts piuparts
 # package_name: a package's name, by our CPack settings.
 # shellcheck source=packaging/package_name.sh
 source packaging/package_name.sh
@@ -19,14 +19,10 @@ next=$(echo "$PWD"/build/packages/next/rectangle_*_"$(dpkg --print-architecture)
 [[ -f $next ]] || { echo "no next version: run packaging/package.sh --next-version" >&2; exit 1; }
 image=$(tests/checks/clean_root.sh path bare)
 [[ -s $image ]] || { echo "no $image: run tests/checks/clean_root.sh image bare" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 mkdir "$work/repository"
 cp "$deb" "$work/repository/"
 (cd "$work/repository" && dpkg-scanpackages . /dev/null >Packages 2>/dev/null)
 gzip -c "$image" >"$work/base.tgz"
-# The mirror this machine's apt uses, if it names one.
-mirror=$(awk '/^URIs:/ { print $2; exit }' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
 # The log stays in build/ for a reader; its lines of each test are shown.
 log=build/piuparts.log
 rm -f "$log"

@@ -27,8 +27,8 @@
 # with no option and --cross), made from the commit itself, unchanged, and
 # the other architectures' libc6 that they were made with.
 # Usage: tests/checks/reproducible.sh
-set -euo pipefail
-cd "$(dirname "$0")/../.."
+# shellcheck source=tests/checks/prologue.sh
+source "$(dirname "$0")/prologue.sh"
 excluded=(--vary=-fileordering --vary=-user_group --vary=-domain_host)
 artifacts='build/packages/*.deb build/packages/*.tar.gz build/packages/*.zip build/packages/*.msi
   build/packages/*.sha256'
@@ -43,8 +43,6 @@ export SOURCE_DATE_EPOCH
 # The source archive of a release too, which the checks make only here and
 # for the bare build.
 packaging/package.sh --source >/dev/null
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # The control build: this tree's artifacts, laid out as reprotest keeps a
 # build's, with the modification time it gives them.

@@ -3,8 +3,8 @@
 # script(1)), where its standard streams are a console, and checks that
 # non-ASCII text in a diagnostic reaches the screen intact.
 # Usage: tests/checks/windows_console.sh [path/to/rectangle.exe]
-set -euo pipefail
-cd "$(dirname "$0")/../.."
+# shellcheck source=tests/checks/prologue.sh
+source "$(dirname "$0")/prologue.sh"
 exe=${1:-build/windows/rectangle.exe}
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 # The build's own prefix, as its tests use it.

@@ -1,0 +1,26 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2034 # its variables are the scripts' that source it
+# How every check script begins (source it first): strict mode, the source
+# tree as the current folder, a scratch folder $work that goes at exit, and
+# what the checks share. A script with more to clean up sets its own trap
+# and removes $work there too.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+check_name=${0##*/}
+# Ends the check, with the reason.
+fail() {
+  echo "${check_name%.sh}: $*" >&2
+  exit 1
+}
+# A fault that lets the check go on to the rest: it ends with exit "$failed".
+failed=0
+failing() {
+  echo "FAILED: $*" >&2
+  failed=1
+}
+# A tool the check runs, and the Debian package that has it.
+need() { command -v "$1" >/dev/null || fail "needs $1 (apt-get install $2)"; }
+# The Debian mirror this machine's apt uses, if it names one.
+mirror=$(awk '/^URIs:/ { print $2; exit }' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
