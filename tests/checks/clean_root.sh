@@ -7,9 +7,10 @@
 # unpacked afresh for every run, so each run starts from the same bytes and
 # leaves nothing behind. What apt downloads, for an image or in a run, is
 # kept in the cache's clean-root-apt/, for the next to install without
-# downloading: for an image by mmdebstrap's sync-in and sync-out hooks (its
-# manual's recipe); for a run by links, each .deb whole, since runs side by
-# side may take and give the same files at once.
+# downloading: lent to the root by links and kept back the same way, each
+# .deb whole, since runs and images made side by side take and give the
+# same files at once (mmdebstrap's own sync-in and sync-out hooks failed
+# there, killed by SIGPIPE, when two roots were made at once).
 # The root gets device nodes of its own, a pseudo-terminal instance and a
 # /dev/shm of its own: the host's /dev is never mounted into it (a
 # package's scripts could otherwise change the host's devices).
@@ -22,6 +23,9 @@
 #          runs COMMAND with bash in a fresh copy of NAME, in this tree,
 #          which is mounted at its own path (read and write: `cmake
 #          --install` records what it installed in its build folder)
+#        tests/checks/clean_root.sh lend|keep ROOT
+#          the image's hooks: the cached downloads lent to the root it is
+#          made in, and what apt downloaded there kept
 # Needs root, and mmdebstrap for `image`.
 # shellcheck source=tests/checks/prologue.sh
 source "$(dirname "$0")/prologue.sh"
@@ -33,26 +37,19 @@ usage() { sed -n '/^# Usage/,/^# Needs/p' "$0" >&2; exit 2; }
 [[ $# -ge 2 ]] || usage
 action=$1 name=$2
 shift 2
-[[ $name =~ ^[a-z0-9-]+$ ]] ||
+[[ $name =~ ^[a-z0-9-]+$ || $action == lend || $action == keep ]] ||
   { echo "clean_root.sh: bad image name: $name" >&2; exit 2; }
 image=$store/$name.tar
 [[ $action != path ]] || { echo "$image"; exit 0; }
 [[ $(id -u) == 0 ]] || fail "needs root"
 
-# What apt downloaded before, linked (or copied) into a run's root; and
-# back, what it downloaded there, each file whole or not at all.
-lend_downloads() {  # root
-  local deb
-  mkdir -p "$archives" "$1/var/cache/apt/archives"
-  for deb in "$archives"/*.deb; do
-    [[ -f $deb ]] || continue
-    ln "$deb" "$1/var/cache/apt/archives/" 2>/dev/null || cp "$deb" "$1/var/cache/apt/archives/"
-  done
-}
-keep_downloads() {  # root
+# The .debs of one folder that another lacks, linked (or copied) there,
+# each file whole or not at all: the cache is shared by runs side by side.
+share_downloads() {  # from, to
   local deb kept
-  for deb in "$1"/var/cache/apt/archives/*.deb; do
-    kept=$archives/${deb##*/}
+  mkdir -p "$2"
+  for deb in "$1"/*.deb; do
+    kept=$2/${deb##*/}
     [[ -f $deb && ! -e $kept ]] || continue
     ln "$deb" "$kept" 2>/dev/null ||
       { cp "$deb" "$kept.$$" && mv -n "$kept.$$" "$kept"; rm -f "$kept.$$"; } || true
@@ -74,12 +71,9 @@ image)
   # Device nodes are made in the root (root mode can mknod); the host's
   # are not bind-mounted in. The cached downloads go in before apt runs and
   # stay until what it downloaded is kept; the image holds none of them.
-  mkdir -p "$archives"
-  # shellcheck disable=SC2016 # the first hook's $1 is mmdebstrap's: the root
   if ! mmdebstrap --mode=root --variant=minbase --skip=chroot/mount/dev "${include[@]}" \
-    --skip=essential/unlink --setup-hook='mkdir -p "$1"/var/cache/apt/archives/' \
-    --setup-hook="sync-in '$archives' /var/cache/apt/archives/" \
-    --customize-hook="sync-out /var/cache/apt/archives '$archives'" \
+    --skip=essential/unlink --setup-hook="RECTANGLE_CACHE='$cache' '$tree/tests/checks/clean_root.sh' lend \"\$1\"" \
+    --customize-hook="RECTANGLE_CACHE='$cache' '$tree/tests/checks/clean_root.sh' keep \"\$1\"" \
     bookworm "$store/$name.part.tar" ${mirror:+"$mirror"} >"$store/$name.log" 2>&1; then
     tail -20 "$store/$name.log" >&2
     exit 1
@@ -92,7 +86,7 @@ run)
   [[ -s $image ]] || fail "no image $name: make it first"
   root=$(mktemp -d /tmp/rectangle-clean-root.XXXXXX)
   cleanup() {
-    keep_downloads "$root"
+    share_downloads "$root/var/cache/apt/archives" "$archives"
     umount "$root$tree" "$root/dev/shm" "$root/dev/pts" "$root/proc" 2>/dev/null || true
     # Only once nothing is mounted below it, or the tree itself would go.
     if ! grep -q " $root/" /proc/mounts; then rm -rf --one-file-system "$root"; fi
@@ -115,9 +109,12 @@ run)
   ln -sf pts/ptmx "$root/dev/ptmx"
   mount --bind "$tree" "$root$tree"
   # Runs side by side must not share apt's lock.
-  lend_downloads "$root"
+  share_downloads "$archives" "$root/var/cache/apt/archives"
   chroot "$root" /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/sbin:/usr/sbin:/sbin \
     HOME=/root LANG=C.UTF-8 TERM=dumb /bin/bash -c "cd '$tree' && $1" </dev/null
   ;;
+# The image's hooks.
+lend) share_downloads "$archives" "$name/var/cache/apt/archives" ;;
+keep) share_downloads "$name/var/cache/apt/archives" "$archives" ;;
 *) usage ;;
 esac

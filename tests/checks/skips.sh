@@ -3,9 +3,10 @@
 # folder): fails on any test that did not run, CTest's or a GoogleTest row,
 # unless tests/expected_skips.txt lists it for this kind of build; on a row
 # listed there that ran after all; and on a test missing from the run.
-# Where the build recorded that this machine's kernel runs no 32-bit x86
-# program (runs-i386), the rows listed for that accept their skips too,
-# with their reason only; they are written to the build's machine-skips.
+# For the checks: every check registered must have run, but those labelled
+# i386 where this machine's kernel starts no 32-bit x86 program
+# (runs_i386.sh), which must have been left out there, and are written to
+# the build's machine-skips with the kernel's answer.
 # Usage: tests/checks/skips.sh build/<preset>
 set -euo pipefail
 build=$1
@@ -25,30 +26,32 @@ mapfile -t skipped < <(awk '
   /status="notrun"/ { print test }
   /^\[  SKIPPED \] [^ ]+ \(/ { print test ":" $4 }' "$junit")
 mapfile -t expected < <(awk -v kind="$kind" '$1 == kind { print $2 }' "$list")
-# The machine's own skips, apart from the design's: only where the build
-# found the kernel unable, each with its reason.
-machine=()
-if [[ $(cat "$build/runs-i386" 2>/dev/null) == no:* ]]; then
-  mapfile -t machine < <(awk -v kind="no-i386:$kind" '$1 == kind { print $2 }' "$list")
-  expected+=("${machine[@]}")
-fi
 : >"$build/machine-skips"
-machine_reason() {  # test: the reason listed for it
-  awk -v kind="no-i386:$kind" -v test="$1" '$1 == kind && $2 == test { $1 = $2 = ""; sub(/^ +/, ""); print }' "$list"
-}
-# What the test printed: CTest keeps it in the results.
-output_of() {  # test
-  awk -v test="$1" '/<testcase name="/ { match($0, /name="[^"]*"/); inside = substr($0, RSTART + 6, RLENGTH - 7) == test }
-    inside' "$junit"
-}
+ran_names=$(printf '%s\n' "${ran[@]%% *}")
 
 failed=0
 if [[ $kind != checks ]]; then
   read -ra registered < <(awk '$1 == "tests" { $1 = ""; print }' "$list")
   for test in "${registered[@]}"; do
-    grep -q "^$test " <<<"$(printf '%s\n' "${ran[@]}")" ||
-      { echo "MISSING: $test was not registered in this build"; failed=1; }
+    grep -qx -- "$test" <<<"$ran_names" || { echo "MISSING: $test was not registered in this build"; failed=1; }
   done
+else
+  names() { ctest --test-dir "$build" -N "$@" | sed -n 's/^ *Test *#[0-9]*: //p'; }
+  i386=$(names -L '^i386$' -FA '.*')
+  runs_i386=$("$(dirname "$0")/runs_i386.sh")
+  while read -r test; do
+    if [[ $runs_i386 != yes ]] && grep -qx -- "$test" <<<"$i386"; then
+      if grep -qx -- "$test" <<<"$ran_names"; then
+        echo "RAN, though this machine's kernel starts no 32-bit x86 program: $test"
+        failed=1
+      else
+        echo "left out by this machine: $test: $runs_i386" | tee -a "$build/machine-skips"
+      fi
+    elif ! grep -qx -- "$test" <<<"$ran_names"; then
+      echo "MISSING: the check $test did not run"
+      failed=1
+    fi
+  done < <(names)
 fi
 # Whether any of the patterns matches the word (the rows are patterns).
 matches() {  # word, patterns...
@@ -61,15 +64,7 @@ matches() {  # word, patterns...
   return 1
 }
 for skip in "${skipped[@]}"; do
-  if ((${#machine[@]})) && matches "$skip" "${machine[@]}"; then
-    reason=$(machine_reason "$skip")
-    if grep -qF "not run: $reason" <<<"$(output_of "$skip")"; then
-      echo "skipped by this machine ($build): $skip: $reason" | tee -a "$build/machine-skips"
-    else
-      echo "NOT RUN, and not for the reason listed for this machine ($reason): $skip"
-      failed=1
-    fi
-  elif matches "$skip" "${expected[@]}"; then
+  if matches "$skip" "${expected[@]}"; then
     echo "skipped by design ($kind): $skip"
   else
     echo "NOT RUN, and not listed in tests/expected_skips.txt for a build of kind $kind: $skip"
