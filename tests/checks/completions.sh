@@ -195,11 +195,20 @@ fi
 # text after what was typed. Each case has a fish of its own on one tmux
 # server, all typed at once. `ls appl` shows that suggestions are made at
 # all: its suggestion is awaited however long fish takes. Where none is
-# expected, one that came only after the three seconds they all wait
-# together would go unseen, so a busy machine can hide a fault here but
-# never make one up.
+# expected, the check waits for fish to have finished: it works out a
+# suggestion on a thread of its own, which ends half a second after its
+# last result, so once the typed text is shown, fish has one thread left
+# and sleeps, any suggestion it found has been drawn.
 suggestions=("e.txt|ls appl" "|rectangle -s1 -" "|rectangle -s1=" "|rectangle --s2 a" "|rectangle -"
   "|rectangle -s1 4 -")
+# shellcheck disable=SC2317 # called in the loop below
+fish_finished() {  # session, typed text
+  local fish
+  tmux -L "$server" capture-pane -p -t "$1" | grep -qF -- "$2" || return 1
+  fish=$(tmux -L "$server" list-panes -t "$1" -F '#{pane_pid}')
+  [[ $(find "/proc/$fish/task" -mindepth 1 -maxdepth 1 | wc -l) == 1 &&
+    $(awk '{ print $3 }' "/proc/$fish/stat") == S ]]
+}
 shown_after() {  # session, typed text: what the screen shows after it
   local screen shown
   screen=$(tmux -L "$server" capture-pane -p -t "$1" | grep -F -- "$2" | tail -1 || true)
@@ -221,11 +230,15 @@ done
 tries=0
 while ((tries++ < 600)); do
   sleep 0.1
-  ((tries < 30)) && continue
   waiting=0
   for i in "${!suggestions[@]}"; do
     expected=${suggestions[i]%%|*}
-    [[ -z $expected || $(shown_after "case$i" "${suggestions[i]#*|}") == "$expected" ]] || waiting=1
+    typed=${suggestions[i]#*|}
+    if [[ -n $expected ]]; then
+      [[ $(shown_after "case$i" "$typed") == "$expected" ]] || waiting=1
+    else
+      fish_finished "case$i" "$typed" || waiting=1
+    fi
   done
   ((waiting)) || break
 done
