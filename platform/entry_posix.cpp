@@ -39,12 +39,12 @@ class FdStream final : public rectangle::OutputStream {
       return ::write(fd_, data, size);
     };
     const auto wait = [this]() noexcept { wait_until_writable(fd_); };
-    const auto write_once = [&](const char* data, std::size_t size) noexcept {
+    const auto attempt = [&](const char* data, std::size_t size) noexcept {
       return rectangle::write_once(system_write, wait, data, size);
     };
     // A write that takes nothing cannot happen for a valid descriptor;
     // should it, it counts as an input/output error.
-    error_ = rectangle::write_fully(bytes, write_once, EIO);
+    error_ = rectangle::write_fully(bytes, attempt, EIO);
     return error_ == 0;
   }
 
