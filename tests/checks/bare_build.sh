@@ -10,7 +10,7 @@
 # tests/expected_skips.txt lists: README's line is all its tests need.
 # Usage: tests/checks/bare_build.sh PRESET | --readme  (needs root and
 #        mmdebstrap; for --readme, the image: tests/checks/clean_root.sh image bare)
-# shellcheck source=tests/checks/prologue.sh
+# shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
 preset=${1:?usage: tests/checks/bare_build.sh PRESET | --readme}
 if [[ $preset == --readme ]]; then

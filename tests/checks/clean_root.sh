@@ -27,7 +27,7 @@
 #          the image's hooks: the cached downloads lent to the root it is
 #          made in, and what apt downloaded there kept
 # Needs root, and mmdebstrap for `image`.
-# shellcheck source=tests/checks/prologue.sh
+# shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
 tree=$PWD
 cache=${RECTANGLE_CACHE:-$tree/build/cache}

@@ -28,7 +28,7 @@
 # Usage: tests/checks/hardening.sh [build-folder...]
 #        (default: build/musl build/release build/windows; a folder with
 #        nothing built fails: there is nothing to vouch for)
-# shellcheck source=tests/checks/prologue.sh
+# shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
 (($#)) || set -- build/musl build/release build/windows
 

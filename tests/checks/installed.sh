@@ -27,7 +27,7 @@
 # Needs the packages in build/packages (packaging/package.sh); the release
 # build for cmake-install.
 # Usage: tests/checks/installed.sh deb|tarball|cmake-install|home
-# shellcheck source=tests/checks/prologue.sh
+# shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
 [[ -f /etc/debian_version && $(id -u) == 0 ]] || { echo "run this as root in a clean root" >&2; exit 1; }
 

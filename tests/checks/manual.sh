@@ -7,7 +7,7 @@
 # Usage: tests/checks/manual.sh path/to/rectangle [manual.html]
 program=$(realpath "$1")
 html=${2:+$(realpath "$2")}
-# shellcheck source=tests/checks/prologue.sh
+# shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
 
 if [[ -z $html ]]; then

@@ -7,7 +7,7 @@
 # starts, by tests/checks/completions.sh.)
 # Usage: tests/checks/option_spellings.sh path/to/rectangle
 program=$(realpath "$1")
-# shellcheck source=tests/checks/prologue.sh
+# shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
 
 # The option table, as the help listing shows it: "  -s1 int".

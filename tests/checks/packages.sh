@@ -15,7 +15,7 @@
 # the command from each run under qemu-user (the .debs' with their
 # architecture's libc6, as packaging/package.sh unpacked it).
 # Usage: tests/checks/packages.sh [--windows | --windows-i686 | --cross]
-# shellcheck source=tests/checks/prologue.sh
+# shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
 version=$(<VERSION)
 expected=$'pinta-ala 20\npiiri 18'

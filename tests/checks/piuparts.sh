@@ -7,7 +7,7 @@
 # not resolve. An upgrade it cannot set up it skips without failing, so its
 # log must show the upgrade.
 # Usage: tests/checks/piuparts.sh  (needs root, the .debs and the image)
-# shellcheck source=tests/checks/prologue.sh
+# shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
 [[ $(id -u) == 0 ]] || { echo "tests/checks/piuparts.sh: needs root" >&2; exit 1; }
 need piuparts piuparts

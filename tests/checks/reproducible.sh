@@ -27,7 +27,7 @@
 # with no option and --cross), made from the commit itself, unchanged, and
 # the other architectures' libc6 that they were made with.
 # Usage: tests/checks/reproducible.sh
-# shellcheck source=tests/checks/prologue.sh
+# shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
 excluded=(--vary=-fileordering --vary=-user_group --vary=-domain_host)
 artifacts='build/packages/*.deb build/packages/*.tar.gz build/packages/*.zip build/packages/*.msi

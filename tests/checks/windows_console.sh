@@ -3,7 +3,7 @@
 # script(1)), where its standard streams are a console, and checks that
 # non-ASCII text in a diagnostic reaches the screen intact.
 # Usage: tests/checks/windows_console.sh [path/to/rectangle.exe]
-# shellcheck source=tests/checks/prologue.sh
+# shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
 exe=${1:-build/windows/rectangle.exe}
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
