@@ -16,7 +16,7 @@ preset=${1:?usage: tests/checks/bare_build.sh PRESET | --readme}
 if [[ $preset == --readme ]]; then
   install=$(tests/checks/readme_block.sh build-packages)
   build=$(tests/checks/readme_block.sh build-and-test)
-  [[ $install == *"apt-get install "* ]] || { echo "README's packages line is not an apt-get install" >&2; exit 1; }
+  [[ $install == *"apt-get install "* ]] || fail "README's packages line is not an apt-get install"
   unpack=$(tests/checks/readme_block.sh unpack-source)
   mkdir -p build/checks
   source=$(packaging/package.sh --source)

@@ -10,7 +10,8 @@
 # downloading: lent to the root by links and kept back the same way, each
 # .deb whole, since runs and images made side by side take and give the
 # same files at once (mmdebstrap's own sync-in and sync-out hooks failed
-# there, killed by SIGPIPE, when two roots were made at once).
+# there, killed by SIGPIPE, when two roots were made at once on a busy
+# machine).
 # The root gets device nodes of its own, a pseudo-terminal instance and a
 # /dev/shm of its own: the host's /dev is never mounted into it (a
 # package's scripts could otherwise change the host's devices).

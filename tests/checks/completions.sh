@@ -204,7 +204,7 @@ suggestions=("e.txt|ls appl" "|rectangle -s1 -" "|rectangle -s1=" "|rectangle --
 # shellcheck disable=SC2317 # called in the loop below
 fish_finished() {  # session, typed text
   local fish
-  tmux -L "$server" capture-pane -p -t "$1" | grep -qF -- "$2" || return 1
+  grep -qF -- "$2" <<<"$(tmux -L "$server" capture-pane -p -t "$1")" || return 1
   fish=$(tmux -L "$server" list-panes -t "$1" -F '#{pane_pid}')
   [[ $(find "/proc/$fish/task" -mindepth 1 -maxdepth 1 | wc -l) == 1 &&
     $(awk '{ print $3 }' "/proc/$fish/stat") == S ]]
@@ -246,7 +246,11 @@ for i in "${!suggestions[@]}"; do
   expected=${suggestions[i]%%|*}
   typed=${suggestions[i]#*|}
   shown=$(shown_after "case$i" "$typed")
-  if [[ $shown == "$expected" ]]; then
+  # Seeing nothing proves nothing unless fish showed the text and finished.
+  if [[ -z $expected ]] && ! fish_finished "case$i" "$typed"; then
+    printf '%-10s %-24s fish did not show it and finish  <- FAILED\n' fish "'$typed'"
+    failed=1
+  elif [[ $shown == "$expected" ]]; then
     printf '%-10s %-24s suggests: %s\n' fish "'$typed'" "${shown:-(nothing)}"
   else
     printf '%-10s %-24s suggests: %s; expected: %s  <- FAILED\n' fish "'$typed'" "${shown:-(nothing)}" \

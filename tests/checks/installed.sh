@@ -29,7 +29,7 @@
 # Usage: tests/checks/installed.sh deb|tarball|cmake-install|home
 # shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
-[[ -f /etc/debian_version && $(id -u) == 0 ]] || { echo "run this as root in a clean root" >&2; exit 1; }
+[[ -f /etc/debian_version && $(id -u) == 0 ]] || fail "run this as root in a clean root"
 
 # package_name: a package's name, by our CPack settings.
 # shellcheck source=packaging/package_name.sh
@@ -161,7 +161,7 @@ deb)
   remove_tester
   ;;
 tarball | cmake-install)
-  [[ ! -e /usr/local/bin/rectangle ]] || { echo "/usr/local/bin/rectangle is in the way" >&2; exit 1; }
+  [[ ! -e /usr/local/bin/rectangle ]] || fail "/usr/local/bin/rectangle is in the way"
   way=$1
   folder=$(mktemp -d)
   cp "$tarball" "$folder/"

@@ -28,7 +28,7 @@ else
     sed '/^$/d' >"$work/shown"
   render() { cat; }
 fi
-[[ -s $work/shown ]] || { echo "no EXAMPLES section found" >&2; exit 1; }
+[[ -s $work/shown ]] || fail "no EXAMPLES section found"
 
 # What the command prints for each command line the manual shows.
 : >"$work/expected"

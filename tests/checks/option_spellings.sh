@@ -29,7 +29,7 @@ echo "the option table and the help spellings: $(xargs <<<"$expected")"
 manual=$(groff -man -Tutf8 -P-cbou docs/rectangle.1.in 2>/dev/null)
 while read -r spelling; do
   grep -qE -- "(^|[^-[:alnum:]])$spelling([^[:alnum:]]|\$)" <<<"$manual" ||
-    fail "the manual does not name $spelling"
+    failing "the manual does not name $spelling"
   grep -qxF -- "\"$spelling\"" fuzz/options.dict || failing "fuzz/options.dict lacks $spelling"
 done <<<"$expected"
 ((failed)) || echo "ok    the manual and the fuzz dictionary name each"

@@ -9,16 +9,16 @@
 # Usage: tests/checks/piuparts.sh  (needs root, the .debs and the image)
 # shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
-[[ $(id -u) == 0 ]] || { echo "tests/checks/piuparts.sh: needs root" >&2; exit 1; }
+[[ $(id -u) == 0 ]] || fail "needs root"
 need piuparts piuparts
 # package_name: a package's name, by our CPack settings.
 # shellcheck source=packaging/package_name.sh
 source packaging/package_name.sh
 deb=$PWD/$(package_name release deb)
 next=$(echo "$PWD"/build/packages/next/rectangle_*_"$(dpkg --print-architecture)".deb)
-[[ -f $next ]] || { echo "no next version: run packaging/package.sh --next-version" >&2; exit 1; }
+[[ -f $next ]] || fail "no next version: run packaging/package.sh --next-version"
 image=$(tests/checks/clean_root.sh path bare)
-[[ -s $image ]] || { echo "no $image: run tests/checks/clean_root.sh image bare" >&2; exit 1; }
+[[ -s $image ]] || fail "no $image: run tests/checks/clean_root.sh image bare"
 mkdir "$work/repository"
 cp "$deb" "$work/repository/"
 (cd "$work/repository" && dpkg-scanpackages . /dev/null >Packages 2>/dev/null)
@@ -36,4 +36,4 @@ fi
 grep -E 'INFO: (PASS|Installation of)|Unpacking rectangle|Purging configuration files for rectangle' "$log" |
   cut -c1-160
 grep -q 'PASS: Installation, upgrade and purging tests' "$log" ||
-  { echo "piuparts did not test the upgrade (its log: $log)" >&2; exit 1; }
+  fail "piuparts did not test the upgrade (its log: $log)"

@@ -37,7 +37,7 @@ build="packaging/package.sh --linux >/dev/null && packaging/package.sh --windows
   packaging/package.sh --source >/dev/null"
 
 [[ -z $(git status --porcelain --untracked-files=no) ]] ||
-  { echo "the tree differs from its commit: its packages are not the commit's" >&2; exit 1; }
+  fail "the tree differs from its commit: its packages are not the commit's"
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
 # The source archive of a release too, which the checks make only here and

@@ -12,7 +12,7 @@ WINEPREFIX="$PWD/$(dirname "$exe")/wineprefix"
 export WINEDEBUG=-all WINEPREFIX LANG=C.UTF-8
 status=0
 screen=$(script -qec "$wine $exe -s1 '日本ä'" /dev/null </dev/null) || status=$?
-[[ $status == 2 ]] || { echo "console run: status $status, expected 2" >&2; exit 1; }
+[[ $status == 2 ]] || fail "console run: status $status, expected 2"
 expected='invalid value "日本ä" for flag -s1: parse_int64: parsing "日本ä": invalid syntax'
 if ! grep -qF "$expected" <<<"$screen"; then
   echo "console run: the diagnostic did not reach the screen intact:" >&2
