@@ -63,12 +63,20 @@ if [[ $(id -u) == 0 ]]; then
   as_builder=(setpriv --reuid=nobody --regid=nogroup --clear-groups
     env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work" SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH")
   # faketime's semaphores need a /dev/shm that nobody may write to. Where
-  # the system's is not (a chroot's need not be; the project's clean roots
-  # mount one), the build gets one of its own, in a mount namespace, which
-  # needs / to be a mount point.
+  # the system's is not, the build gets one of its own in a mount namespace
+  # (where / is a mount point); in a chroot, whose / is none and whose
+  # /dev/shm is a folder of its own (the project's clean roots mount one),
+  # that folder is opened to every user, as a booted system's is, until
+  # the check ends.
   if ! "${as_builder[@]}" test -w /dev/shm; then
-    as_builder=(unshare --mount --propagation private sh -ec
-      'mount -t tmpfs -o mode=1777,size=64m shm /dev/shm && exec "$@"' sh "${as_builder[@]}")
+    if mountpoint -q /; then
+      as_builder=(unshare --mount --propagation private sh -ec
+        'mount -t tmpfs -o mode=1777,size=64m shm /dev/shm && exec "$@"' sh "${as_builder[@]}")
+    else
+      shm_mode=$(stat -c %a /dev/shm)
+      trap 'chmod "$shm_mode" /dev/shm; rm -rf "$work"' EXIT
+      chmod 1777 /dev/shm
+    fi
   fi
 fi
 if "${as_builder[@]}" reprotest --verbosity 0 "${excluded[@]}" --control-build "$work/control" \
