@@ -6,12 +6,11 @@
 # which .ci/run sets for the whole machine, else build/cache), and
 # unpacked afresh for every run, so each run starts from the same bytes and
 # leaves nothing behind. What apt downloads, for an image or in a run, is
-# kept in the cache's clean-root-apt/, for the next to install without
-# downloading: lent to the root by links and kept back the same way, each
-# .deb whole, since runs and images made side by side take and give the
-# same files at once (mmdebstrap's own sync-in and sync-out hooks failed
-# there, killed by SIGPIPE, when two roots were made at once on a busy
-# machine).
+# kept in the cache's clean-root-apt/NAME/, for the next to install without
+# downloading: mmdebstrap's own sync-in and sync-out hooks where an image is
+# made (a folder an image, as two hooks writing one folder at once break
+# each other's files); lent to a run's root by links and kept back the same
+# way, each .deb whole, as the runs of one image go side by side.
 # The root gets device nodes of its own, a pseudo-terminal instance and a
 # /dev/shm of its own: the host's /dev is never mounted into it (a
 # package's scripts could otherwise change the host's devices).
@@ -24,23 +23,20 @@
 #          runs COMMAND with bash in a fresh copy of NAME, in this tree,
 #          which is mounted at its own path (read and write: `cmake
 #          --install` records what it installed in its build folder)
-#        tests/checks/clean_root.sh lend|keep ROOT
-#          the image's hooks: the cached downloads lent to the root it is
-#          made in, and what apt downloaded there kept
 # Needs root, and mmdebstrap for `image`.
 # shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
 tree=$PWD
 cache=${RECTANGLE_CACHE:-$tree/build/cache}
 store=$cache/clean-root
-archives=$cache/clean-root-apt
 usage() { sed -n '/^# Usage/,/^# Needs/p' "$0" >&2; exit 2; }
 [[ $# -ge 2 ]] || usage
 action=$1 name=$2
 shift 2
-[[ $name =~ ^[a-z0-9-]+$ || $action == lend || $action == keep ]] ||
+[[ $name =~ ^[a-z0-9-]+$ ]] ||
   { echo "clean_root.sh: bad image name: $name" >&2; exit 2; }
 image=$store/$name.tar
+downloads=$cache/clean-root-apt/$name
 [[ $action != path ]] || { echo "$image"; exit 0; }
 [[ $(id -u) == 0 ]] || fail "needs root"
 
@@ -65,7 +61,7 @@ image)
     exit 0
   fi
   need mmdebstrap mmdebstrap
-  mkdir -p "$store"
+  mkdir -p "$store" "$downloads"
   include=()
   (($#)) && include=("--include=$(IFS=,; echo "$*")")
   echo "$name: making a Debian 12 root ($wanted)"
@@ -73,8 +69,9 @@ image)
   # are not bind-mounted in. The cached downloads go in before apt runs and
   # stay until what it downloaded is kept; the image holds none of them.
   if ! mmdebstrap --mode=root --variant=minbase --skip=chroot/mount/dev "${include[@]}" \
-    --skip=essential/unlink --setup-hook="RECTANGLE_CACHE='$cache' '$tree/tests/checks/clean_root.sh' lend \"\$1\"" \
-    --customize-hook="RECTANGLE_CACHE='$cache' '$tree/tests/checks/clean_root.sh' keep \"\$1\"" \
+    --skip=essential/unlink --setup-hook="mkdir -p \"\$1/var/cache/apt/archives\"" \
+    --setup-hook="sync-in '$downloads' /var/cache/apt/archives" \
+    --customize-hook="sync-out /var/cache/apt/archives '$downloads'" \
     bookworm "$store/$name.part.tar" ${mirror:+"$mirror"} >"$store/$name.log" 2>&1; then
     tail -20 "$store/$name.log" >&2
     exit 1
@@ -87,7 +84,7 @@ run)
   [[ -s $image ]] || fail "no image $name: make it first"
   root=$(mktemp -d /tmp/rectangle-clean-root.XXXXXX)
   cleanup() {
-    share_downloads "$root/var/cache/apt/archives" "$archives"
+    share_downloads "$root/var/cache/apt/archives" "$downloads"
     umount "$root$tree" "$root/dev/shm" "$root/dev/pts" "$root/proc" 2>/dev/null || true
     # Only once nothing is mounted below it, or the tree itself would go.
     if ! grep -q " $root/" /proc/mounts; then rm -rf --one-file-system "$root"; fi
@@ -110,12 +107,9 @@ run)
   ln -sf pts/ptmx "$root/dev/ptmx"
   mount --bind "$tree" "$root$tree"
   # Runs side by side must not share apt's lock.
-  share_downloads "$archives" "$root/var/cache/apt/archives"
+  share_downloads "$downloads" "$root/var/cache/apt/archives"
   chroot "$root" /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/sbin:/usr/sbin:/sbin \
     HOME=/root LANG=C.UTF-8 TERM=dumb /bin/bash -c "cd '$tree' && $1" </dev/null
   ;;
-# The image's hooks.
-lend) share_downloads "$archives" "$name/var/cache/apt/archives" ;;
-keep) share_downloads "$name/var/cache/apt/archives" "$archives" ;;
 *) usage ;;
 esac
