@@ -1,7 +1,23 @@
+# What kind of build this is: tests/expected_skips.txt lists what each kind
+# leaves out by design, and why.
+if(WIN32)
+  set(rectangle_build_kind windows)
+elseif(RECTANGLE_SANITIZE OR RECTANGLE_COVERAGE)
+  set(rectangle_build_kind instrumented)
+elseif(CMAKE_CROSSCOMPILING AND RECTANGLE_MUSL_TRIPLE)
+  set(rectangle_build_kind emulated-musl)
+elseif(CMAKE_CROSSCOMPILING)
+  set(rectangle_build_kind emulated)
+elseif(RECTANGLE_MUSL_TRIPLE)
+  set(rectangle_build_kind musl)
+else()
+  set(rectangle_build_kind native)
+endif()
+file(STRINGS ${PROJECT_SOURCE_DIR}/tests/expected_skips.txt rectangle_left_out
+     REGEX "^${rectangle_build_kind} +[a-z_]+ ")
+
 # A test that cannot run in this build, by design or for want of a tool, is
-# registered all the same and reports itself as not run, with the reason:
-# CTest counts it as skipped, and tests/checks/skips.sh holds a build's skips
-# to the committed list of what each kind of build leaves out.
+# registered all the same and reports itself skipped, with the reason.
 # rectangle_not_run(NAME REASON [LABELS label...])
 function(rectangle_not_run name reason)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "LABELS")
@@ -10,8 +26,21 @@ function(rectangle_not_run name reason)
                                           LABELS "${arg_LABELS}")
 endfunction()
 
+# Whether this kind of build leaves out the test NAME by design: if it does,
+# the test is registered as not run, with the list's reason.
+# rectangle_left_out(NAME VARIABLE [LABELS label...])
+function(rectangle_left_out name variable)
+  set(${variable} FALSE PARENT_SCOPE)
+  foreach(row IN LISTS rectangle_left_out)
+    if(row MATCHES "^[^ ]+ +${name} +(.*)$")
+      rectangle_not_run(${name} "${CMAKE_MATCH_1}" ${ARGN})
+      set(${variable} TRUE PARENT_SCOPE)
+    endif()
+  endforeach()
+endfunction()
+
 # A test that needs a program of this machine's (TOOL, from the Debian
-# package PACKAGE): without it, not run, and said so at configure time too.
+# package PACKAGE): without it, not run, and said so when configuring.
 # rectangle_tool_test(NAME TOOL program PACKAGE package LABELS label...
 #                     COMMAND command...)
 function(rectangle_tool_test name)
