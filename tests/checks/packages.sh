@@ -42,7 +42,6 @@ fresh_windows() {  # name
 # shellcheck source=packaging/package_name.sh
 source packaging/package_name.sh
 
-# Each package's checksum file names it and holds its SHA-256.
 # Each package, by the name our CPack settings give it, with its checksum.
 checksums() {  # package files
   local file
