@@ -37,6 +37,16 @@ fresh_windows() {  # name
   prefix=$work/wineprefix-$1
   run_wine wineboot -i >/dev/null 2>&1 || true  # a fresh prefix, made quietly
 }
+# An installer run without a window; a failure says msiexec's status and
+# shows the end of its log.
+msiexec_quiet() {  # what it does, msiexec's arguments...
+  local what=$1 status=0
+  shift
+  rm -f "$work/msiexec.log"
+  run_wine msiexec "$@" /qn /l*v "Z:$work/msiexec.log" || status=$?
+  ((status == 0)) || fail "$what: msiexec ended with status $status; its log ends:
+$(tail -n 20 "$work/msiexec.log" 2>/dev/null | tr -d '\r')"
+}
 
 # package_name: a package's name, by our CPack settings.
 # shellcheck source=packaging/package_name.sh
@@ -141,7 +151,7 @@ PYTHON
       fail "$processor msi's Environment row: $(msiinfo export "$msi" Environment | tail -n +4)"
     local path_before
     path_before=$(path_value)
-    run_wine msiexec /i "Z:$msi" /qn || fail "msiexec /i"
+    msiexec_quiet "the install" /i "Z:$msi"
     same_lines "$windows_files" "$(ls "$folder")" || fail "$processor installed files"
     # A Windows path, whose last character is a backslash.
     # shellcheck disable=SC1003
@@ -160,12 +170,12 @@ PYTHON
       -DCPACK_RECTANGLE_WXS_TEMPLATE="$PWD/packaging/windows/rectangle.wxs.in" \
       -DCPACK_TEMPORARY_DIRECTORY="$work/later-staged-$arch" -DCPACK_TOPLEVEL_DIRECTORY="$work/later-$arch" \
       -DCPACK_PACKAGE_FILE_NAME=later -P packaging/windows/make_msi.cmake >/dev/null
-    run_wine msiexec /i "Z:$work/later-$arch/msi/later.msi" /qn || fail "msiexec /i of $later"
+    msiexec_quiet "the upgrade to $later" /i "Z:$work/later-$arch/msi/later.msi"
     [[ $(installed_versions) == "$later" ]] || fail "after the upgrade: $(installed_versions | xargs)"
     grep -qF "\"FileVersion\", \"$later\"" <<<"$("$triple-windres" -i "$folder/rectangle.exe" -O rc)" ||
       fail "the upgrade left the installed rectangle.exe at another version than $later"
 
-    run_wine msiexec /x "Z:$work/later-$arch/msi/later.msi" /qn || fail "msiexec /x"
+    msiexec_quiet "the removal" /x "Z:$work/later-$arch/msi/later.msi"
     [[ ! -e $folder ]] || fail "files left after removal: $(ls "$folder")"
     # PATH as it was before, but for the ";" that Wine leaves (above) at
     # each removal: the upgrade's of this version, then the later one's.
@@ -210,12 +220,12 @@ PYTHON
   fresh_windows both
   x64=$PWD/$(package_name windows msi)
   x86=$PWD/$(package_name windows-i686 msi)
-  run_wine msiexec /i "Z:$x64" /qn || fail "msiexec /i x64"
-  run_wine msiexec /i "Z:$x86" /qn || fail "msiexec /i x86 over x64"
+  msiexec_quiet "the x64 install" /i "Z:$x64"
+  msiexec_quiet "x86 over x64" /i "Z:$x86"
   one_installed "Program Files (x86)"
-  run_wine msiexec /i "Z:$x64" /qn || fail "msiexec /i x64 over x86"
+  msiexec_quiet "x64 over x86" /i "Z:$x64"
   one_installed "Program Files"
-  run_wine msiexec /x "Z:$x64" /qn || fail "msiexec /x"
+  msiexec_quiet "the removal" /x "Z:$x64"
   [[ -z $(installed_versions) ]] || fail "still registered: $(installed_versions)"
   echo "msi: x86 over x64 and x64 over x86 each leave one rectangle, on the PATH once"
   exit 0
