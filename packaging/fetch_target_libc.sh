@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Downloads the libc6 package of each other architecture that Debian
 # releases (packaging/architectures.txt) into build/target-libc/<arch>/,
-# where packaging/package.sh --cross reads it without the network:
+# where packaging/package.sh --cross reads it (and runs this where it lacks one):
 # dpkg-shlibdeps takes each .deb's Depends from its library and symbols
 # file. A package already there is kept; one downloaded before, into the
 # cache ($RECTANGLE_CACHE, which .ci/run sets for the whole machine, else

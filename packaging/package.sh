@@ -13,8 +13,9 @@
 # as it is; otherwise packaging makes one of its own beside it,
 # build/package-<preset>, which builds only what ships (no tests, no
 # benchmarks) and leaves build/<preset> to README's build. --cross reads each architecture's
-# libc6 from build/target-libc (packaging/fetch_target_libc.sh puts it there):
-# packaging needs no network.
+# libc6 from build/target-libc, fetched first where it is missing
+# (packaging/fetch_target_libc.sh; .ci/run fetches it with what it installs,
+# so that the checks' packaging needs no network).
 # --source writes the commit's source archive, which README's build starts
 # from: build/packages/rectangle-<version>-source.tar.gz.
 # Usage: packaging/package.sh [--windows | --cross | --linux | --next-version | --source]
@@ -118,15 +119,7 @@ native() {
 }
 cross() {
   # Every architecture's libc6 is there before anything is built.
-  local missing=()
-  while read -r architecture _; do
-    compgen -G "build/target-libc/$architecture/libc6_*_$architecture.deb" >/dev/null ||
-      missing+=("libc6:$architecture")
-  done < <(packaging/architectures.sh)
-  if ((${#missing[@]})); then
-    echo "package.sh: no ${missing[*]} in build/target-libc: run packaging/fetch_target_libc.sh" >&2
-    exit 1
-  fi
+  packaging/fetch_target_libc.sh
   while read -r architecture _ <&3; do
     RECTANGLE_ARCH=$architecture build cross-musl "$architecture-musl"
     # dpkg-shlibdeps reads the target's libc6, its library and its symbols
