@@ -10,41 +10,47 @@
 #include <span>
 
 #include "app/rectangle_main.hpp"
+#include "platform/posix_write_attempt.hpp"
 #include "platform/write_fully.hpp"
-#include "platform/write_once.hpp"
 
 namespace {
 
 // How long to sleep between tries when the system will not wait for us.
 constexpr timespec kPause{0, 10'000'000};  // 10 ms
 
-// Sleeps until `fd` can take more. Readiness is only a hint: on an error or
-// a hang-up the next write meets the descriptor's own error and reports it.
-// Where poll(2) fails instead of waiting (it takes no descriptor when
-// RLIMIT_NOFILE is 0; a signal handler, which the command installs none of,
-// would interrupt it), a short sleep stands in, and the write tries again.
-void wait_until_writable(int fd) noexcept {
-  pollfd wanted{fd, POLLOUT, 0};
-  // Only under RLIMIT_NOFILE 0, where no dynamically linked command starts:
-  // the static binary's end-to-end tests take this path, not the coverage build.
-  if (::poll(&wanted, 1, -1) < 0) ::nanosleep(&kPause, nullptr);  // GCOVR_EXCL_BR_LINE
-}
+// A standard stream's descriptor, as attempt_posix_write uses it.
+struct Descriptor {
+  int fd;
+
+  ssize_t system_write(const char* data, std::size_t size) const noexcept {
+    return ::write(fd, data, size);
+  }
+
+  // Sleeps until the descriptor can take more. Readiness is only a hint: on
+  // an error or a hang-up the next write meets the descriptor's own error
+  // and reports it. Where poll(2) fails instead of waiting (it takes no
+  // descriptor when RLIMIT_NOFILE is 0; a signal handler, which the command
+  // installs none of, would interrupt it), a short sleep stands in, and the
+  // write tries again.
+  void wait_until_writable() const noexcept {
+    pollfd wanted{fd, POLLOUT, 0};
+    // Only under RLIMIT_NOFILE 0, where no dynamically linked command starts:
+    // the static binary's end-to-end tests take this path, not the coverage build.
+    if (::poll(&wanted, 1, -1) < 0) ::nanosleep(&kPause, nullptr);  // GCOVR_EXCL_BR_LINE
+  }
+};
 
 class FdStream final : public rectangle::OutputStream {
  public:
-  explicit FdStream(int fd) noexcept : fd_(fd) {}
+  explicit FdStream(int fd) noexcept : descriptor_{fd} {}
 
   bool write(std::string_view bytes) noexcept override {
-    const auto system_write = [this](const char* data, std::size_t size) noexcept {
-      return ::write(fd_, data, size);
-    };
-    const auto wait = [this]() noexcept { wait_until_writable(fd_); };
-    const auto attempt = [&](const char* data, std::size_t size) noexcept {
-      return rectangle::write_once(system_write, wait, data, size);
+    const auto attempt_write = [this](const char* data, std::size_t size) noexcept {
+      return rectangle::attempt_posix_write(descriptor_, data, size);
     };
     // A write that takes nothing cannot happen for a valid descriptor;
     // should it, it counts as an input/output error.
-    error_ = rectangle::write_fully(bytes, attempt, EIO);
+    error_ = rectangle::write_fully(bytes, attempt_write, EIO);
     return error_ == 0;
   }
 
@@ -53,7 +59,7 @@ class FdStream final : public rectangle::OutputStream {
   std::string_view last_error() const noexcept override { return std::strerror(error_); }
 
  private:
-  int fd_;
+  Descriptor descriptor_;
   int error_ = 0;
 };
 

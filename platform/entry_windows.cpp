@@ -70,7 +70,7 @@ class HandleStream final : public rectangle::OutputStream {
 
  private:
   DWORD write_file(std::string_view bytes) noexcept {
-    const auto write_once = [this](const char* data, std::size_t size) noexcept {
+    const auto attempt_write = [this](const char* data, std::size_t size) noexcept {
       constexpr std::size_t kMostPerCall = 1U << 30U;
       DWORD written = 0;
       const auto request = static_cast<DWORD>(size < kMostPerCall ? size : kMostPerCall);
@@ -79,7 +79,7 @@ class HandleStream final : public rectangle::OutputStream {
       }
       return rectangle::WriteAttempt{written, 0};
     };
-    return static_cast<DWORD>(rectangle::write_fully(bytes, write_once, ERROR_WRITE_FAULT));
+    return static_cast<DWORD>(rectangle::write_fully(bytes, attempt_write, ERROR_WRITE_FAULT));
   }
 
   DWORD write_console(std::string_view bytes) noexcept {

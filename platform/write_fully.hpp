@@ -12,15 +12,15 @@ struct WriteAttempt {
   int error = 0;  // 0: no error
 };
 
-// Writes all of `bytes` with `write_once(data, size) -> WriteAttempt`: one
-// call in the normal case, more when the system cuts a write short. Returns
+// Writes all of `bytes` with `attempt_write(data, size) -> WriteAttempt`:
+// one attempt in the normal case, more when the system cuts a write short. Returns
 // 0 when everything was written, else the error of the write that failed;
 // a write that takes nothing from a non-empty buffer fails with
 // `stalled_error` rather than looping for ever.
-template <typename WriteOnce>
-int write_fully(std::string_view bytes, WriteOnce&& write_once, int stalled_error) {
+template <typename AttemptWrite>
+int write_fully(std::string_view bytes, AttemptWrite&& attempt_write, int stalled_error) noexcept {
   while (!bytes.empty()) {
-    const WriteAttempt attempt = write_once(bytes.data(), bytes.size());
+    const WriteAttempt attempt = attempt_write(bytes.data(), bytes.size());
     if (attempt.error != 0) return attempt.error;
     if (attempt.written == 0) return stalled_error;
     bytes.remove_prefix(attempt.written < bytes.size() ? attempt.written : bytes.size());

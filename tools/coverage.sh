@@ -22,8 +22,8 @@ markers=(
   "cli/option_table.cpp GCOVR_EXCL_BR_LINE"  # an assert's failing side: a caller's broken promise
   "platform/entry_posix.cpp GCOVR_EXCL_BR_LINE"  # poll(2) failing: RLIMIT_NOFILE 0, where this
                                                  # build cannot start (the musl tests run it)
-  "platform/write_once.hpp GCOVR_EXCL_BR_LINE"   # EWOULDBLOCK holding where EAGAIN did not: the
-                                                 # two are one code on Linux
+  "platform/posix_write_attempt.hpp GCOVR_EXCL_BR_LINE"  # EWOULDBLOCK holding where EAGAIN
+                                                         # did not: one code on Linux
 )
 found=$(git grep -o -E '(GCOVR|LCOV)_EXCL[A-Z_]*' -- cli app text number platform |
   sed 's/:[0-9]*:/ /; s/:/ /' | sort)

@@ -1,4 +1,4 @@
-#include "platform/write_once.hpp"
+#include "platform/posix_write_attempt.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,15 @@
 namespace rectangle {
 namespace {
 
-// write(2) as scripted, one step per call: a count of bytes taken, or an
-// error (a negative step) that it sets errno to. Like the real call, a
-// call that succeeds leaves errno as it was.
-struct ScriptedWrite {
+// A descriptor whose write(2) behaves as scripted, one step per call: a
+// count of bytes taken, or an error (a negative step) that it sets errno
+// to. Like the real call, a call that succeeds leaves errno as it was.
+struct ScriptedDescriptor {
   std::vector<int> steps;
   std::size_t call = 0;
+  int waits = 0;
 
-  long operator()(const char* /*data*/, std::size_t /*size*/) {
+  long system_write(const char* /*data*/, std::size_t /*size*/) {
     if (call >= steps.size()) {
       ADD_FAILURE() << "a write too many";
       errno = EBADF;
@@ -30,6 +31,8 @@ struct ScriptedWrite {
     errno = -step;
     return -1;
   }
+
+  void wait_until_writable() { ++waits; }
 };
 
 struct AttemptCase {
@@ -39,22 +42,20 @@ struct AttemptCase {
   int waits;
 };
 
-class WriteOnceCall : public testing::TestWithParam<AttemptCase> {};
+class PosixWriteAttempt : public testing::TestWithParam<AttemptCase> {};
 
-TEST_P(WriteOnceCall, RetriesSignalsAndRefusalsOnly) {
+TEST_P(PosixWriteAttempt, RetriesSignalsAndRefusalsOnly) {
   errno = 0;
-  ScriptedWrite system{GetParam().steps};
-  int waits = 0;
-  const WriteAttempt attempt = write_once(
-      system, [&] { ++waits; }, "piiri 10\n", 9);
+  ScriptedDescriptor descriptor{GetParam().steps};
+  const WriteAttempt attempt = attempt_posix_write(descriptor, "piiri 10\n", 9);
   EXPECT_EQ(attempt.written, GetParam().written);
   EXPECT_EQ(attempt.error, GetParam().error);
-  EXPECT_EQ(waits, GetParam().waits);
-  EXPECT_EQ(system.call, GetParam().steps.size());
+  EXPECT_EQ(descriptor.waits, GetParam().waits);
+  EXPECT_EQ(descriptor.call, GetParam().steps.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Steps, WriteOnceCall,
+    Steps, PosixWriteAttempt,
     testing::Values(AttemptCase{{9}, 9, 0, 0},                    // taken at once
                     AttemptCase{{4}, 4, 0, 0},                    // cut short: the caller goes on
                     AttemptCase{{-EINTR, 9}, 9, 0, 0},            // a signal: again, no wait
@@ -67,30 +68,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 // errno still says EAGAIN when a later write takes nothing; reading it then
 // would wait for room that the descriptor already reports, for ever.
-TEST(WriteOnce, TakingNothingAfterARefusalIsAnInputOutputErrorNotAnEndlessWait) {
+TEST(PosixWrite, TakingNothingAfterARefusalIsAnInputOutputErrorNotAnEndlessWait) {
   errno = 0;
-  ScriptedWrite system{{-EAGAIN, 12, 0}};
-  int waits = 0;
-  const auto attempt = [&](const char* data, std::size_t size) {
-    return write_once(
-        system, [&] { ++waits; }, data, size);
+  ScriptedDescriptor descriptor{{-EAGAIN, 12, 0}};
+  const auto attempt_write = [&](const char* data, std::size_t size) {
+    return attempt_posix_write(descriptor, data, size);
   };
-  EXPECT_EQ(write_fully("pinta-ala 6\n", attempt, EIO), 0);
-  EXPECT_EQ(write_fully("piiri 10\n", attempt, EIO), EIO);
-  EXPECT_EQ(waits, 1);
-  EXPECT_EQ(system.call, 3U);
+  EXPECT_EQ(write_fully("pinta-ala 6\n", attempt_write, EIO), 0);
+  EXPECT_EQ(write_fully("piiri 10\n", attempt_write, EIO), EIO);
+  EXPECT_EQ(descriptor.waits, 1);
+  EXPECT_EQ(descriptor.call, 3U);
 }
 
 // Where the two codes differ, the other one is a refusal too.
-TEST(WriteOnce, WaitsOnEitherCodeOfARefusal) {
+TEST(PosixWrite, WaitsOnEitherCodeOfARefusal) {
   errno = 0;
-  ScriptedWrite system{{-EWOULDBLOCK, 9}};
-  int waits = 0;
-  EXPECT_EQ(write_once(
-                system, [&] { ++waits; }, "piiri 10\n", 9)
-                .written,
-            9U);
-  EXPECT_EQ(waits, 1);
+  ScriptedDescriptor descriptor{{-EWOULDBLOCK, 9}};
+  EXPECT_EQ(attempt_posix_write(descriptor, "piiri 10\n", 9).written, 9U);
+  EXPECT_EQ(descriptor.waits, 1);
 }
 
 }  // namespace
