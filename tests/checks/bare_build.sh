@@ -39,6 +39,7 @@ tests/checks/clean_root.sh image "bare-$preset" $packages
 mkdir -p build/checks
 source=build/checks/bare-build-source.tar
 git archive --format=tar -o "$source" HEAD
+# The build's output is shown only when it fails.
 tests/checks/clean_root.sh run "bare-$preset" "project=\$(mktemp -d) && tar -xf $source -C \$project && cd \$project &&
-  cmake --preset $preset >/dev/null && cmake --build --preset $preset >/dev/null &&
+  { { cmake --preset $preset && cmake --build --preset $preset; } >build.log 2>&1 || { tail -n 50 build.log; exit 1; }; } &&
   ls -l build/$preset/rectangle* | grep -v '\.[0-9]$'"

@@ -10,13 +10,12 @@
 # Usage: tests/checks/completions.sh [prefix [shell...]]   (default /usr;
 #        for ~/.local, the user's own home is used, as the install made
 #        it; the shells among bash, zsh and fish, by default all three)
-set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=prologue.sh
+source "$(dirname "$0")/prologue.sh"
 prefix=${1:-/usr}
 shells=("${@:2}")
 ((${#shells[@]})) || shells=(bash zsh fish)
-[[ -x $prefix/bin/rectangle ]] || { echo "rectangle is not installed under $prefix" >&2; exit 1; }
-work=$(mktemp -d)
+[[ -x $prefix/bin/rectangle ]] || fail "rectangle is not installed under $prefix"
 # A fish's first interactive start makes completions of the manuals in the
 # background, in the folder it started in (below $work): what still works
 # there is waited for before $work goes.
@@ -48,12 +47,12 @@ mkdir -p "$work/folder"
 # What zsh's new-user set-up writes to turn completion on, and the line
 # README gives for this install, if any, exactly as it stands there.
 {
-  [[ $prefix == "$HOME/.local" ]] && "$here/readme_block.sh" zsh-line-home
+  [[ $prefix == "$HOME/.local" ]] && tests/checks/readme_block.sh zsh-line-home
   printf 'autoload -Uz compinit\ncompinit\n'
 } >"$HOME/.zshrc"
 mkdir -p "$HOME/.config/fish"
 if [[ $prefix == /usr/local ]]; then
-  "$here/readme_block.sh" fish-line-usr-local >"$HOME/.config/fish/config.fish"
+  tests/checks/readme_block.sh fish-line-usr-local >"$HOME/.config/fish/config.fish"
 fi
 touch "$work/folder/apple.txt" "$work/folder/-dashfile1"
 cd "$work/folder"
@@ -62,18 +61,17 @@ cd "$work/folder"
 # ~/.local/bin comes from README's line for that shell. fish offers a
 # command's completions only when it finds the command.
 [[ $(command -v rectangle) == "$prefix/bin/rectangle" ]] ||
-  { echo "rectangle from the PATH is not $prefix/bin/rectangle: PATH=$PATH" >&2; exit 1; }
+  fail "rectangle from the PATH is not $prefix/bin/rectangle: PATH=$PATH"
 unset XDG_DATA_DIRS BASH_COMPLETION_USER_DIR
 # The options as the command's help listing names them ("  -s1 int"; -h
 # exits 2), with one dash and with two, and the help request's spellings:
 # what a word that begins with a dash is offered, and with "-s" those that
 # begin so.
 names=$({ rectangle -h 2>&1 || true; } | sed -n 's/^  -\([^ ]*\) .*/\1/p')
-[[ -n $names ]] || { echo "no option in rectangle's help listing" >&2; exit 1; }
+[[ -n $names ]] || fail "no option in rectangle's help listing"
 all=$({ for name in $names; do printf -- '-%s\n--%s\n' "$name" "$name"; done; printf '%s\n' -h --help; } |
   sort | xargs)
 starting_s=$(tr ' ' '\n' <<<"$all" | grep -- '^-s' | xargs)
-failed=0
 
 # The three *_offers functions are called by name, "${shell}_offers", below,
 # which shellcheck cannot follow (SC2317).

@@ -112,7 +112,7 @@ as_user_meets_it() {  # user, prefix, and "completions" and the login shell to t
   local readable
   readable=$(mktemp -d)
   mkdir -p "$readable/tests/checks"
-  cp tests/checks/completions.sh tests/checks/readme_block.sh "$readable/tests/checks/"
+  cp tests/checks/{completions,prologue,readme_block}.sh "$readable/tests/checks/"
   cp README.md VERSION "$readable/"
   chmod -R a+rX "$readable"
   su -l "$1" -c "$readable/tests/checks/completions.sh $2 $4" || failing "completions from $2"

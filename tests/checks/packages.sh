@@ -26,8 +26,21 @@ same_lines() {  # expected actual: the same lines, in any order
 }
 
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 prefix=$work/wineprefix
 run_wine() { WINEDEBUG=-all WINEPREFIX=$prefix "$wine" "$@"; }
+# Wine's server outlives the last program by seconds, writing the registry
+# into its prefix as it ends: each prefix's server is ended, and waited for,
+# before $work goes (-k fails where none runs; -w waits for its end).
+end_wine_servers() {
+  local each
+  for each in "$work"/wineprefix-*/; do
+    [[ -d $each ]] || continue
+    WINEPREFIX=$each "$wineserver" -k 2>/dev/null || true
+    WINEPREFIX=$each "$wineserver" -w
+  done
+}
+trap 'end_wine_servers; rm -rf "$work"' EXIT
 # A Windows of its own for each installer's story: Wine's removal of a PATH
 # entry leaves its separator behind (PATH ends in one ";" more after each
 # install and removal), at which Wine's cmd stops looking. Wine 8.0 does

@@ -7,9 +7,8 @@
 # kernel without the 32-bit ABI says "Exec format error", a seccomp filter
 # kills it with SIGSYS). Exits non-zero only when it cannot make the program.
 # Usage: tests/checks/runs_i386.sh
-set -euo pipefail
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=prologue.sh
+source "$(dirname "$0")/prologue.sh"
 cat >"$work/probe.s" <<'PROBE'
 .globl _start
 _start:
@@ -26,7 +25,7 @@ line: .ascii "i386\n"
 PROBE
 made=$( { as --32 -o "$work/probe.o" "$work/probe.s" &&
   ld -m elf_i386 -o "$work/probe" "$work/probe.o"; } 2>&1) ||
-  { echo "runs_i386.sh: cannot make the probe (apt-get install binutils): $made" >&2; exit 1; }
+  fail "cannot make the probe (apt-get install binutils): $made"
 status=0
 output=$("$work/probe" 2>&1) || status=$?
 if [[ $status == 0 && $output == i386 ]]; then

@@ -6,8 +6,9 @@
 # For the checks: every check registered must have run, but those labelled
 # i386 where this machine's kernel starts no 32-bit x86 program
 # (runs_i386.sh), which must have been left out there, and are written to
-# the build's machine-skips with the kernel's answer.
-# Usage: tests/checks/skips.sh build/<preset>
+# the build's machine-skips with the kernel's answer (the one given, as
+# .ci/run passes on what it asked, or else runs_i386.sh's own).
+# Usage: tests/checks/skips.sh build/<preset> [answer of runs_i386.sh]
 set -euo pipefail
 build=$1
 list=$(dirname "$0")/../expected_skips.txt
@@ -38,7 +39,7 @@ if [[ $kind != checks ]]; then
 else
   names() { ctest --test-dir "$build" -N "$@" | sed -n 's/^ *Test *#[0-9]*: //p'; }
   i386=$(names -L '^i386$' -FA '.*')
-  runs_i386=$("$(dirname "$0")/runs_i386.sh")
+  runs_i386=${2:-$("$(dirname "$0")/runs_i386.sh")}
   while read -r test; do
     if [[ $runs_i386 != yes ]] && grep -qx -- "$test" <<<"$i386"; then
       if grep -qx -- "$test" <<<"$ran_names"; then

@@ -7,9 +7,13 @@
 source "$(dirname "$0")/prologue.sh"
 exe=${1:-build/windows/rectangle.exe}
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-# The build's own prefix, as its tests use it.
+# The build's own prefix, as its tests use it; the Wine server started here
+# is ended, and waited for, before the check ends, so that nothing of it
+# still writes the prefix (-k fails where none runs).
 WINEPREFIX="$PWD/$(dirname "$exe")/wineprefix"
 export WINEDEBUG=-all WINEPREFIX LANG=C.UTF-8
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+trap '"$wineserver" -k 2>/dev/null || true; "$wineserver" -w; rm -rf "$work"' EXIT
 status=0
 screen=$(script -qec "$wine $exe -s1 '日本ä'" /dev/null </dev/null) || status=$?
 [[ $status == 2 ]] || fail "console run: status $status, expected 2"
