@@ -31,10 +31,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# ctest runs every test program through qemu-user, which finds the
-# target's loader and C library in the cross compiler's folder: the command
-# linked dynamically runs as its .deb's binary will.
+# ctest runs every test program through qemu-user, with the target's loader
+# and C library from the cross compiler's folder: the command linked
+# dynamically runs as its .deb's binary will. The loader looks there first
+# (LD_LIBRARY_PATH), as a machine may also have the target's multiarch
+# libc6 in its own folders, whose release need not be the loader's.
 find_program(RECTANGLE_QEMU ${RECTANGLE_CROSS_EMULATOR} NO_CMAKE_FIND_ROOT_PATH)
 if(RECTANGLE_QEMU)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${RECTANGLE_QEMU} -L /usr/${RECTANGLE_CROSS_TRIPLE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${RECTANGLE_QEMU} -L /usr/${RECTANGLE_CROSS_TRIPLE}
+      -E LD_LIBRARY_PATH=/usr/${RECTANGLE_CROSS_TRIPLE}/lib)
 endif()
