@@ -1,36 +1,27 @@
-# What `cmake --install` puts in place, and the packages CPack makes of it.
-# The generator follows the link mode: the static binary on musl goes into
-# a .tar.gz, the C library linked dynamically into a .deb, as Debian builds
-# its own tools, and Windows into a .zip and an .msi. `cmake --install` and
-# the .tar.gz share one layout, for /usr/local or any prefix; the .deb
-# rearranges it as Debian wants (packaging/debian/layout.cmake).
+# What `cmake --install` puts in place, and the packages CPack makes of it:
+# the static binary on musl goes into a .tar.gz, and Windows into a .zip and
+# an .msi. `cmake --install` and the .tar.gz share one layout, for
+# /usr/local or any prefix. The .deb is Debian's own build's (debian/).
 # Every package carries the licence and the third-party notices.
 
 find_program(GZIP gzip REQUIRED)
 
 # The Debian changelog names the version too: it must be this one. Its
 # entry dates the release, and so the manual.
-file(STRINGS packaging/debian/changelog changelog_head LIMIT_COUNT 1)
-if(NOT changelog_head MATCHES "^rectangle \\(${PROJECT_VERSION}\\) ")
-  # file(STRINGS) escapes the line's semicolon as a list's.
-  string(REPLACE "\\;" ";" changelog_head "${changelog_head}")
-  message(FATAL_ERROR "packaging/debian/changelog begins \"${changelog_head}\": "
+find_program(DPKG_PARSECHANGELOG dpkg-parsechangelog REQUIRED)
+foreach(field Version Timestamp)
+  execute_process(COMMAND ${DPKG_PARSECHANGELOG} -l debian/changelog -S ${field}
+                  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE changelog_${field}
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+if(NOT changelog_Version STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "debian/changelog's newest entry is version ${changelog_Version}: "
                       "add an entry for version ${PROJECT_VERSION} (VERSION)")
 endif()
-file(STRINGS packaging/debian/changelog changelog_trailer REGEX "^ -- " LIMIT_COUNT 1)
-if(NOT changelog_trailer MATCHES ">  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
-  message(FATAL_ERROR "packaging/debian/changelog: the entry's last line, \"${changelog_trailer}\", "
-                      "has no date as `date -R` writes it")
-endif()
-set(day ${CMAKE_MATCH_1})
-set(month_name ${CMAKE_MATCH_2})
-set(year ${CMAKE_MATCH_3})
-set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-list(FIND months ${month_name} month)
-math(EXPR month "${month} + 1")
-string(REGEX REPLACE "^([0-9])$" "0\\1" month ${month})
-string(REGEX REPLACE "^([0-9])$" "0\\1" day ${day})
-set(RECTANGLE_RELEASE_DATE ${year}-${month}-${day})
+set(build_time "$ENV{SOURCE_DATE_EPOCH}")
+set(ENV{SOURCE_DATE_EPOCH} ${changelog_Timestamp})
+string(TIMESTAMP RECTANGLE_RELEASE_DATE "%Y-%m-%d" UTC)
+set(ENV{SOURCE_DATE_EPOCH} "${build_time}")
 configure_file(docs/rectangle.1.in rectangle.1 @ONLY)
 
 # Folders that the install makes for its files get these permissions; the
@@ -102,33 +93,10 @@ if(WIN32)
   endif()
 elseif(RECTANGLE_MUSL_TRIPLE)
   set(CPACK_GENERATOR TGZ)
-else()
-  set(CPACK_GENERATOR DEB)
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/debian/layout.cmake)
-  set(CPACK_RECTANGLE_DEBIAN_DIR ${PROJECT_SOURCE_DIR}/packaging/debian)
-  set(CPACK_RECTANGLE_GZIP ${GZIP})
-  # Debian's name for the target, from the table through its toolchain file
-  # (the processor does not tell: armel and armhf are both arm); this
-  # machine's otherwise.
-  if(NOT RECTANGLE_DEBIAN_ARCHITECTURE AND NOT CMAKE_CROSSCOMPILING)
-    find_program(DPKG dpkg)
-    if(DPKG)
-      execute_process(COMMAND ${DPKG} --print-architecture
-                      OUTPUT_VARIABLE RECTANGLE_DEBIAN_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE)
-    endif()
-  endif()
-  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${RECTANGLE_DEBIAN_ARCHITECTURE})
-  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-  # The summary comes first; these are the lines of the long description.
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "rectangle takes the two side lengths of a rectangle as the options -s1 and
--s2 and prints its exact area and perimeter, one labelled line each. A bad
-command line gets a diagnostic (one line, unless the argument it shows
-holds a line break) and the help listing.")
 endif()
-# The same permissions whatever the builder's umask, after any other script.
-list(APPEND CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/permissions.cmake)
-include(CPack)
+# The C library linked dynamically ships in the .deb alone.
+if(CPACK_GENERATOR)
+  # The same permissions whatever the builder's umask, after any other script.
+  list(APPEND CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/permissions.cmake)
+  include(CPack)
+endif()

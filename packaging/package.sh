@@ -1,24 +1,24 @@
 #!/usr/bin/env bash
 # Builds the release packages into build/packages/, each with its checksum
-# file (<package>.sha256, from CPack) beside it: the static .tar.gz (on musl)
-# and the .deb for x86-64 Linux; with --windows the .zip and the .msi of
-# 64-bit and of 32-bit (x86) Windows; with
-# --cross a static .tar.gz (on musl) and a .deb for each other architecture
-# that Debian releases; with --linux both, every Linux architecture's
-# .tar.gz and .deb. --next-version repacks this version's .deb as the
-# next patch version, into build/packages/next/: the .deb to upgrade to.
-# Timestamps come from SOURCE_DATE_EPOCH, by default the last commit's time,
-# so the same commit gives the same bytes. A preset's build folder that is
-# there already (build/<preset>, the checks' own or a developer's) is used
-# as it is; otherwise packaging makes one of its own beside it,
+# file (<package>.sha256) beside it: the static .tar.gz (on musl) for
+# x86-64 Linux; with --cross the static .tar.gz of every other architecture
+# of packaging/architectures.txt; with --debian the source package and
+# every architecture's .deb and -dbgsym, with their .buildinfo and .changes,
+# from Debian's own build (packaging/debian_build.sh) in the build root
+# (tests/checks/clean_root.sh, made first where the day has none; needs
+# root and mmdebstrap); with --windows the .zip and the .msi of 64-bit and
+# of 32-bit (x86) Windows; with --linux all of the Linux ones.
+# --next-version repacks this version's .deb as the next patch version,
+# into build/packages/next/: the .deb to upgrade to.
+# The .tar.gz, .zip and .msi take every timestamp from SOURCE_DATE_EPOCH, by
+# default the last commit's time, so the same commit gives the same bytes;
+# the Debian build takes the changelog's, as a rebuild of its source
+# package does. A preset's build folder that is there already
+# (build/<preset>, the checks' own or a developer's) is used as it is;
+# otherwise packaging makes one of its own beside it,
 # build/package-<preset>, which builds only what ships (no tests, no
-# benchmarks) and leaves build/<preset> to README's build. --cross reads each architecture's
-# libc6 from build/target-libc, fetched first where it is missing
-# (packaging/fetch_target_libc.sh; .ci/run fetches it with what it installs,
-# so that the checks' packaging needs no network).
-# --source writes the commit's source archive, which README's build starts
-# from: build/packages/rectangle-<version>-source.tar.gz.
-# Usage: packaging/package.sh [--windows | --cross | --linux | --next-version | --source]
+# benchmarks) and leaves build/<preset> to README's build.
+# Usage: packaging/package.sh [--cross | --debian | --windows | --linux | --next-version]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Every timestamp comes from one time: SOURCE_DATE_EPOCH as given, else the
@@ -33,19 +33,11 @@ fi
   { echo "package.sh: SOURCE_DATE_EPOCH must be seconds since 1970: $SOURCE_DATE_EPOCH" >&2; exit 1; }
 export SOURCE_DATE_EPOCH
 # What else would reach the bytes from the builder's session, pinned as
-# dpkg-buildpackage pins it: the umask (the .deb's ar members take their
+# dpkg-buildpackage pins it: the umask (files the build makes take their
 # modes from it) and the time zone (a .zip stores local times).
 umask 022
 export TZ=UTC
 out=build/packages
-if [[ ${1:-} == --source ]]; then
-  archive=$out/rectangle-$(<VERSION)-source.tar.gz
-  mkdir -p "$out"
-  git archive --format=tar.gz --prefix="rectangle-$(<VERSION)/" -o "$archive" HEAD
-  (cd "$out" && sha256sum -- "${archive##*/}" >"${archive##*/}.sha256")
-  echo "$archive"
-  exit 0
-fi
 need() {  # command, the Debian package that has it
   command -v "$1" >/dev/null || { echo "package.sh: needs $1 (apt-get install $2)" >&2; exit 1; }
 }
@@ -57,15 +49,10 @@ if [[ ${1:-} == --windows ]]; then
   need wixl wixl
   need msibuild msitools
   need faketime faketime
-else
-  # What CPack's .deb generator runs.
-  need file file
-  need dpkg-shlibdeps dpkg-dev
 fi
 mkdir -p "$out"
-cpack_options=()
 
-# package_name: a package's name, by our CPack settings.
+# package_name: a package's name.
 # shellcheck source=packaging/package_name.sh
 source packaging/package_name.sh
 
@@ -76,20 +63,15 @@ source packaging/package_name.sh
 build() {  # preset [folder]
   local preset=$1 folder=${2:-$1}
   local dir=build/$folder
-  if [[ -f $dir/CMakeCache.txt ]]; then
-    cmake --preset "$preset" >/dev/null
-  else
+  if [[ ! -f $dir/CMakeCache.txt ]]; then
     dir=build/package-$folder
     cmake --preset "$preset" -B "$dir" -DBUILD_TESTING=OFF >/dev/null
   fi
   cmake --build "$dir" >/dev/null
-  (cd "$dir" && fakeroot cpack "${cpack_options[@]}") >"$dir/cpack.log" 2>&1 ||
+  (cd "$dir" && fakeroot cpack) >"$dir/cpack.log" 2>&1 ||
     { cat "$dir/cpack.log"; exit 1; }
-  local suffixes=(deb) suffix made
-  case $preset in
-  windows*) suffixes=(zip msi) ;;
-  musl | cross-musl) suffixes=(tar.gz) ;;
-  esac
+  local suffixes=(tar.gz) suffix made
+  [[ $preset == windows* ]] && suffixes=(zip msi)
   for suffix in "${suffixes[@]}"; do
     made=$dir/$(basename "$(package_name "$folder" "$suffix")")
     [[ -f $made ]] || { cat "$dir/cpack.log"; echo "package.sh: CPack made no $made" >&2; exit 1; }
@@ -113,33 +95,24 @@ if [[ ${1:-} == --next-version ]]; then
   ls "$out/next"
   exit 0
 fi
-native() {
-  build musl
-  build release
-}
 cross() {
-  # Every architecture's libc6 is there before anything is built.
-  packaging/fetch_target_libc.sh
   while read -r architecture _ <&3; do
     RECTANGLE_ARCH=$architecture build cross-musl "$architecture-musl"
-    # dpkg-shlibdeps reads the target's libc6, its library and its symbols
-    # file, as if it were being built beside the command: the package from
-    # Debian's archive, unpacked with its control files. Installing it
-    # would need the same version as this machine's libc6, which an
-    # architecture out of security support may not have.
-    libc=build/target-libc/$architecture
-    rm -rf "$libc/root"
-    dpkg-deb -x "$libc"/libc6_*.deb "$libc/root"
-    dpkg-deb -e "$libc"/libc6_*.deb "$libc/root/DEBIAN"
-    # Links to absolute paths point into the unpacked root, so that
-    # qemu-user -L finds the loader there too.
-    find "$libc/root" -type l -lname '/*' -print0 |
-      while IFS= read -r -d '' link; do ln -sfnr "$libc/root$(readlink "$link")" "$link"; done
-    multiarch=$(dpkg-architecture -a "$architecture" -q DEB_HOST_MULTIARCH 2>/dev/null)
-    cpack_options=(-D "CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS=$PWD/$libc/root/lib/$multiarch")
-    DEB_HOST_ARCH=$architecture RECTANGLE_ARCH=$architecture build cross "$architecture"
-    cpack_options=()
   done 3< <(packaging/architectures.sh)
+}
+# Each file the Debian build made for a release, with its checksum file.
+debian() {
+  local folder=build/debian file
+  # shellcheck disable=SC2046 # one word a package
+  tests/checks/clean_root.sh image build --build-root $(packaging/package_list.sh root-build)
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  git archive --prefix="rectangle-$(<VERSION)/" HEAD | tar -x -C "$folder"
+  tests/checks/clean_root.sh run build packaging/debian_build.sh
+  for file in "$folder"/*.{dsc,tar.xz,buildinfo,changes} "$folder"/*/*.{deb,buildinfo,changes}; do
+    cp "$file" "$out/"
+    (cd "$out" && sha256sum -- "${file##*/}" >"${file##*/}.sha256")
+  done
 }
 case ${1:-} in
 --windows)
@@ -147,10 +120,12 @@ case ${1:-} in
   build windows-i686
   ;;
 --cross) cross ;;
+--debian) debian ;;
 --linux)
-  native
+  build musl
   cross
+  debian
   ;;
-*) native ;;
+*) build musl ;;
 esac
 cat "$out"/*.sha256

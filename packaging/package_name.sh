@@ -1,8 +1,8 @@
 # shellcheck shell=bash
 # Sourced by the scripts that make or read the packages: package_name FOLDER
 # SUFFIX prints the path under build/packages/ of the package with that
-# suffix that the build folder makes, by the names our CPack settings give
-# (cmake/packaging.cmake): rectangle_<version>_<Debian's name>.deb, and
+# suffix that the build folder makes: dpkg's rectangle_<version>_<Debian's
+# name>.deb, and, by our CPack settings (cmake/packaging.cmake),
 # rectangle-<version>-<system>-<processor>.tar.gz, .zip or .msi, the
 # processor as packaging/architectures.txt writes it (x86_64 and x86 for
 # Windows). The folders: release and musl (this machine), <row> and

@@ -2,10 +2,11 @@
 # Makes the release of the commit that CI checked: refuses a tree with
 # changes and a commit without its tag v<VERSION>, then builds every
 # package as the check `reproducible` builds them (packaging/package.sh --linux,
-# then --windows, in a fresh clone of the commit, with the other
-# architectures' libc6, which packaging/fetch_target_libc.sh fetches), into
-# build/packages/, each with its .sha256, with the source archive that
-# README's build starts from, all in one SHA256SUMS: what is published.
+# then --windows, in a fresh clone of the commit; the .debs and the source
+# package in the build root, which needs root and mmdebstrap), into
+# build/packages/, each with its .sha256, all in one SHA256SUMS: what is
+# published. The source package is the source that README's build starts
+# from.
 # Usage: packaging/release.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,15 +18,15 @@ git tag --points-at HEAD | grep -qx "v$version" ||
 work=build/release-work
 rm -rf "$work" build/packages
 git clone --quiet . "$work"
-# The other architectures' libc6, which the .debs' Depends are read from.
-packaging/fetch_target_libc.sh
-libc=$(compgen -G 'build/target-libc/*/libc6_*.deb')
-# The paths are one a line, without spaces.
-# shellcheck disable=SC2086
-cp --parents $libc "$work/"
-(cd "$work" && packaging/package.sh --linux >/dev/null && packaging/package.sh --windows >/dev/null &&
-  packaging/package.sh --source >/dev/null)
+# The clone makes its build root, or takes the day's, in this tree's cache.
+RECTANGLE_CACHE=$(realpath -m "${RECTANGLE_CACHE:-build/cache}")
+export RECTANGLE_CACHE
+(cd "$work" && packaging/package.sh --linux >/dev/null && packaging/package.sh --windows >/dev/null)
 mkdir -p build/packages
-cp "$work"/build/packages/*.{deb,tar.gz,zip,msi,sha256} build/packages/
+published='*.deb *.tar.gz *.zip *.msi *.dsc *.tar.xz *.buildinfo'
+top=$PWD
+# shellcheck disable=SC2086 # the patterns, expanded in the folder
+(cd "$work/build/packages" && for pattern in $published; do cp $pattern $pattern.sha256 "$top/build/packages/"; done)
 rm -rf "$work"
-(cd build/packages && sha256sum -- *.deb *.tar.gz *.zip *.msi >SHA256SUMS && cat SHA256SUMS)
+# shellcheck disable=SC2086
+(cd build/packages && sha256sum -- $published >SHA256SUMS && cat SHA256SUMS)

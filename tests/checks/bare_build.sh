@@ -4,8 +4,9 @@
 # `bare-<preset>`, tests/checks/clean_root.sh, made with them and none they
 # recommend, and kept while the list and the day's Debian index are the
 # same), from the committed tree: the list is all a new user needs.
-# With --readme, it follows README instead: the source archive of a release
-# unpacked by its line, its line of packages, then its test command, after
+# With --readme, it follows README instead: its line of packages, the source
+# package of a release (packaging/package.sh --debian) unpacked by its line,
+# then its test command, after
 # which no test may have been left out but those that
 # tests/expected_skips.txt lists: README's line is all its tests need.
 # Usage: tests/checks/bare_build.sh PRESET | --readme  (needs root and
@@ -19,7 +20,8 @@ if [[ $preset == --readme ]]; then
   [[ $install == *"apt-get install "* ]] || fail "README's packages line is not an apt-get install"
   unpack=$(tests/checks/readme_block.sh unpack-source)
   mkdir -p build/checks
-  source=$(packaging/package.sh --source)
+  version=$(<VERSION)
+  source="build/packages/rectangle_$version.dsc build/packages/rectangle_$version.tar.xz"
   printf '%s\n' "$build" >build/checks/readme-build.sh
   echo "README: $install"
   # README's lines as a user types them, apt's question answered yes; the

@@ -14,9 +14,13 @@
 # The root gets device nodes of its own, a pseudo-terminal instance and a
 # /dev/shm of its own: the host's /dev is never mounted into it (a
 # package's scripts could otherwise change the host's devices).
-# Usage: tests/checks/clean_root.sh image NAME [PACKAGE...]
+# Usage: tests/checks/clean_root.sh image NAME [--build-root] [PACKAGE...]
 #          makes clean-root/NAME.tar in the cache unless it exists for
-#          the same packages and day
+#          the same packages and day; with --build-root, a root to build
+#          the .debs in, of the release suite alone (every architecture's
+#          libc6 has one version there): mmdebstrap's buildd variant with
+#          every architecture of packaging/architectures.txt added, and
+#          debian/control's build dependencies for each (apt-get build-dep)
 #        tests/checks/clean_root.sh path NAME
 #          prints where the image is
 #        tests/checks/clean_root.sh run NAME COMMAND
@@ -55,7 +59,24 @@ share_downloads() {  # from, to
 
 case $action in
 image)
-  wanted="bookworm minbase $* $(date -u +%F)"
+  variant=minbase recipe='' hooks=()
+  if [[ ${1:-} == --build-root ]]; then
+    shift
+    variant=buildd
+    architectures=$(dpkg --print-architecture)
+    # shellcheck disable=SC2016 # mmdebstrap gives a hook the root as $1
+    hooks=(--customize-hook='mkdir -p "$1/tmp/build-dep/debian"'
+      --customize-hook="copy-in debian/control /tmp/build-dep/debian"
+      --customize-hook='chroot "$1" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -qq /tmp/build-dep')
+    while read -r row _; do
+      architectures+=,$row
+      hooks+=(--customize-hook="chroot \"\$1\" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -qq -a $row -P cross /tmp/build-dep")
+    done < <(packaging/architectures.sh)
+    # shellcheck disable=SC2016
+    hooks+=(--customize-hook='rm -rf "$1/tmp/build-dep"' --architectures="$architectures")
+    recipe="$architectures $(printf '%s\n' "${hooks[@]}" | cat - debian/control | sha256sum | cut -c1-16)"
+  fi
+  wanted="bookworm $variant${recipe:+ $recipe} $* $(date -u +%F)"
   if [[ -s $image && $(cat "$store/$name.packages" 2>/dev/null) == "$wanted" ]]; then
     echo "$name: kept ($wanted)"
     exit 0
@@ -68,9 +89,9 @@ image)
   # Device nodes are made in the root (root mode can mknod); the host's
   # are not bind-mounted in. The cached downloads go in before apt runs and
   # stay until what it downloaded is kept; the image holds none of them.
-  if ! mmdebstrap --mode=root --variant=minbase --skip=chroot/mount/dev "${include[@]}" \
+  if ! mmdebstrap --mode=root --variant="$variant" --skip=chroot/mount/dev "${include[@]}" \
     --skip=essential/unlink --setup-hook="mkdir -p \"\$1/var/cache/apt/archives\"" \
-    --setup-hook="sync-in '$downloads' /var/cache/apt/archives" \
+    --setup-hook="sync-in '$downloads' /var/cache/apt/archives" "${hooks[@]}" \
     --customize-hook="sync-out /var/cache/apt/archives '$downloads'" \
     bookworm "$store/$name.part.tar" ${mirror:+"$mirror"} >"$store/$name.log" 2>&1; then
     tail -20 "$store/$name.log" >&2

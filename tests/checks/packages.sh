@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks what is in the packages that packaging/package.sh made (with the same
 # option): the .deb's control fields, its file list, its copyright line
-# (LICENSE's) and lintian's verdict;
+# (LICENSE's), and lintian's verdict on each .changes (the source package's,
+# and each architecture's .deb, -dbgsym and .buildinfo);
 # the .tar.gz's file list and its binary on musl, loading at most 64 KiB;
 # each package's checksum file; and that the command taken from each
 # package prints the report and its manual renders cleanly. (The libraries
@@ -12,8 +13,9 @@
 # With --windows-i686, which runs 32-bit x86 programs: the same for x86,
 # then either .msi installed over the other, which leaves one rectangle.
 # With --cross: the .tar.gz and the .deb of each other Linux architecture,
-# the command from each run under qemu-user (the .debs' with their
-# architecture's libc6, as packaging/package.sh unpacked it).
+# the command from each run under qemu-user: the .tar.gz's here, each
+# .deb's installed in the build root beside its architecture's libc6
+# (--installed, which runs there).
 # Usage: tests/checks/packages.sh [--windows | --windows-i686 | --cross]
 # shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
@@ -61,11 +63,11 @@ msiexec_quiet() {  # what it does, msiexec's arguments...
 $(tail -n 20 "$work/msiexec.log" 2>/dev/null | tr -d '\r')"
 }
 
-# package_name: a package's name, by our CPack settings.
+# package_name: a package's name.
 # shellcheck source=packaging/package_name.sh
 source packaging/package_name.sh
 
-# Each package, by the name our CPack settings give it, with its checksum.
+# Each package, by its name, with its checksum.
 checksums() {  # package files
   local file
   for file; do
@@ -256,13 +258,28 @@ check_reports() {  # which package, how to run one of its programs, the command
   [[ $output == "$exact" ]] || fail "rectangle from $1 printed: $output"
 }
 
-check_deb() {  # preset, Debian architecture, how to run one of its programs
-  local preset=$1 arch=$2 runner=$3 deb
-  deb=$(package_name "$preset" deb)
-  deb=${deb##*/}
-  checksums "$deb"
+# The files the Debian build made for an architecture: their checksum
+# files, and lintian's verdict on them.
+check_debian_files() {  # .changes, the files it lists
+  local verdict
+  checksums "$@"
+  # No tag at any level. The overrides are the hints that come from the
+  # machine code, each with its reason, and no others: an override missing
+  # from the package lets its tag through, and one that no longer matches is
+  # itself a tag (unused-override).
+  verdict=$(lintian --pedantic --display-info --display-experimental \
+    --fail-on error,warning,info,pedantic,experimental "$packages/$1" 2>&1) || fail "lintian: $verdict"
+  verdict=$(grep -v 'running with root privileges' <<<"$verdict" || true)
+  [[ -z $verdict ]] || fail "lintian on $1: $verdict"
+}
+
+check_deb() {  # Debian architecture
+  local arch=$1 deb
+  deb=rectangle_${version}_$arch.deb
+  check_debian_files "rectangle_${version}_$arch.changes" "$deb" \
+    "rectangle-dbgsym_${version}_$arch.deb" "rectangle_${version}_$arch.buildinfo"
   deb=$packages/$deb
-  # Its name (above) is CPack's from the Package, Version and Architecture
+  # Its name (above) is dpkg's, from the Package, Version and Architecture
   # fields, so those hold what the name says.
   field() { dpkg-deb -f "$deb" "$1"; }
   [[ $(field Section) == utils ]] || fail "Section: $(field Section)"
@@ -270,8 +287,8 @@ check_deb() {  # preset, Debian architecture, how to run one of its programs
   [[ $(field Depends) =~ ^libc6\ \(\>=\ [0-9.]+\)$ ]] || fail "Depends: $(field Depends)"
   same_lines "./usr/bin/rectangle
 ./usr/share/bash-completion/completions/rectangle
-./usr/share/doc/rectangle/README.md
-./usr/share/doc/rectangle/THIRD-PARTY-NOTICES
+./usr/share/doc/rectangle/README.md.gz
+./usr/share/doc/rectangle/THIRD-PARTY-NOTICES.gz
 ./usr/share/doc/rectangle/changelog.gz
 ./usr/share/doc/rectangle/copyright
 ./usr/share/fish/vendor_completions.d/rectangle.fish
@@ -279,25 +296,15 @@ check_deb() {  # preset, Debian architecture, how to run one of its programs
 ./usr/share/man/man1/rectangle.1.gz
 ./usr/share/zsh/vendor-completions/_rectangle" "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }')" ||
     fail "$arch deb file list"
-  # No tag at any level. The overrides are the two hints that come from the
-  # machine code, each with its reason, and no others: an override missing
-  # from the package lets its tag through, and one that no longer matches is
-  # itself a tag (unused-override).
-  local verdict
-  verdict=$(lintian --pedantic --display-info --display-experimental \
-    --fail-on error,warning,info,pedantic,experimental "$deb" 2>&1) || fail "lintian: $verdict"
-  verdict=$(grep -v 'running with root privileges' <<<"$verdict" || true)
-  [[ -z $verdict ]] || fail "lintian: $verdict"
   rm -rf "$work/deb"
   dpkg-deb -x "$deb" "$work/deb"
   # The copyright line is the licence's own.
   [[ $(sed -n 's/^Copyright: /Copyright (c) /p' "$work/deb/usr/share/doc/rectangle/copyright") == \
     "$(grep -m 1 '^Copyright ' LICENSE)" ]] || fail "the $arch deb's copyright line is not LICENSE's"
-  check_reports "the $arch deb" "$runner" "$work/deb/usr/bin/rectangle"
   local warnings
   warnings=$(zcat "$work/deb/usr/share/man/man1/rectangle.1.gz" | groff -ww -z -man 2>&1)
   [[ -z $warnings ]] || fail "man page warnings: $warnings"
-  echo "deb: $(basename "$deb"): control fields, files, no lintian tag at any level and report as expected"
+  echo "deb: $(basename "$deb"): control fields, files, no lintian tag at any level"
 }
 
 check_tgz() {  # preset, processor as in the file name, how to run one of its programs
@@ -333,13 +340,30 @@ $name/share/zsh/site-functions/_rectangle" "$(tar tzf "$tgz" | grep -v '/$')" ||
   echo "tar.gz: $(basename "$tgz"): files, binary on musl ($loaded bytes loaded, file $(stat -c %s "$binary") bytes) and report as expected"
 }
 
-if [[ ${1:-} == --cross ]]; then
-  while read -r architecture processor emulator _ <&3; do
-    check_tgz "$architecture-musl" "$processor" "$emulator"
-    check_deb "$architecture" "$architecture" "$emulator -L $PWD/build/target-libc/$architecture/root"
+if [[ ${1:-} == --installed ]]; then
+  # In the build root: each other architecture's .deb installed beside its
+  # libc6, and its command run from the PATH under that row's qemu-user,
+  # which finds the row's loader where the binary names it.
+  while read -r architecture _ emulator _ <&3; do
+    dpkg -i "$(package_name "$architecture" deb)" >/dev/null
+    check_reports "the $architecture deb" "$emulator" "$(command -v rectangle)"
+    dpkg -r rectangle >/dev/null
+    echo "deb: rectangle_${version}_$architecture.deb: installed beside libc6:$architecture, report as expected"
   done 3< <(packaging/architectures.sh)
   exit 0
 fi
+if [[ ${1:-} == --cross ]]; then
+  while read -r architecture processor emulator _ <&3; do
+    check_tgz "$architecture-musl" "$processor" "$emulator"
+    check_deb "$architecture"
+  done 3< <(packaging/architectures.sh)
+  tests/checks/clean_root.sh run build "tests/checks/packages.sh --installed"
+  exit 0
+fi
 
-check_deb release "$(dpkg --print-architecture)" ""
+check_deb "$(dpkg --print-architecture)"
+check_reports "the $(dpkg --print-architecture) deb" "" "$work/deb/usr/bin/rectangle"
+check_debian_files "rectangle_${version}_source.changes" "rectangle_$version.dsc" \
+  "rectangle_$version.tar.xz" "rectangle_${version}_source.buildinfo"
+echo "source package: rectangle_$version.dsc: no lintian tag at any level"
 check_tgz musl x86_64 ""

@@ -11,7 +11,7 @@
 source "$(dirname "$0")/prologue.sh"
 [[ $(id -u) == 0 ]] || fail "needs root"
 need piuparts piuparts
-# package_name: a package's name, by our CPack settings.
+# package_name: a package's name.
 # shellcheck source=packaging/package_name.sh
 source packaging/package_name.sh
 deb=$PWD/$(package_name release deb)

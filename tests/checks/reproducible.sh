@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Debian's reprotest builds the committed tree again, in a copy at another
-# path, with everything it knows how to vary varied (environment, build
-# path, kernel, address-space layout, CPU count, time, home folder, locale,
-# PATH, time zone, umask), and compares every artifact
-# byte for byte with this tree's own (its control build): the .debs, the
-# .tar.gz of every architecture (static binaries on musl), the .zip, the
-# .msi, their checksum files and the source archive: every binary that
-# ships (the second build packages in folders of its own,
-# build/package-<preset>).
+# Debian's reprotest builds the packages again, in a copy at another path,
+# with everything it knows how to vary varied (environment, build path,
+# kernel, address-space layout, CPU count, time, home folder, locale, PATH,
+# time zone, umask), and compares every artifact byte for byte with this
+# tree's own (its control build): here, the committed tree, for the .tar.gz
+# of every architecture (static binaries on musl), the .zip, the .msi and
+# their checksum files (the second build packages in folders of its own,
+# build/package-<preset>); in the build root, the source package, for
+# itself (.dsc and .tar.xz) and every architecture's .deb and -dbgsym
+# (packaging/debian_build.sh, with nocheck: the tests, which the control
+# build ran, are neither built nor run, so faketime's clock never reaches
+# a test program under qemu-user; the same bytes show that a build with
+# the tests makes the same packages as one without). Not the .buildinfo
+# and .changes, which record the build's date and environment.
 # The second build is an ordinary user's (nobody's, when the check runs as
 # root): the same bytes mean the same owners, and the control build's
 # archives record root (0/0) as every member's owner, so that root's
@@ -23,45 +28,53 @@
 #                 (unshare -r), which a process in a chroot (a clean root
 #                 such as CI's) may not make, or else through `sudo -h`,
 #                 which Debian 12's sudo refuses for running a command.
-# Needs this tree's packages (packaging/package.sh --linux and --windows, or
-# with no option and --cross), made from the commit itself, unchanged, and
-# the other architectures' libc6 that they were made with.
-# Usage: tests/checks/reproducible.sh
+# Needs this tree's packages (packaging/package.sh, --cross, --windows and
+# --debian), made from the commit itself, unchanged, and the build root.
+# Usage: tests/checks/reproducible.sh  (--debian: the build root's half,
+#        which the check runs there)
 # shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
 excluded=(--vary=-fileordering --vary=-user_group --vary=-domain_host)
-artifacts='build/packages/*.deb build/packages/*.tar.gz build/packages/*.zip build/packages/*.msi
-  build/packages/*.sha256'
-artifacts=$(xargs <<<"$artifacts")
-build="packaging/package.sh --linux >/dev/null && packaging/package.sh --windows >/dev/null &&
-  packaging/package.sh --source >/dev/null"
-
-[[ -z $(git status --porcelain --untracked-files=no) ]] ||
-  fail "the tree differs from its commit: its packages are not the commit's"
-SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
-export SOURCE_DATE_EPOCH
-# The source archive of a release too, which the checks make only here and
-# for the bare build.
-packaging/package.sh --source >/dev/null
-
-# The control build: this tree's artifacts, laid out as reprotest keeps a
-# build's, with the modification time it gives them.
-mkdir -p "$work/control/source-root"
-# The patterns are to be expanded here.
-# shellcheck disable=SC2086
-cp --parents $artifacts "$work/control/source-root/"
+version=$(<VERSION)
+if [[ ${1:-} == --debian ]]; then
+  debian="rectangle_$version.dsc rectangle_$version.tar.xz rectangle_${version}_*.deb
+    rectangle-dbgsym_${version}_*.deb"
+  artifacts='artifacts/*'
+  # From the source package alone, as anyone rebuilds it.
+  build="mkdir out && dpkg-source -x rectangle_$version.dsc out/rectangle-$version >/dev/null &&
+    DEB_BUILD_OPTIONS=nocheck out/rectangle-$version/packaging/debian_build.sh \"\$PWD/out\" &&
+    mkdir artifacts &&
+    cp out/*.dsc out/*.tar.xz out/*/*.deb artifacts/"
+  mkdir -p "$work/source" "$work/control/source-root/artifacts"
+  cp "build/packages/rectangle_$version.dsc" "build/packages/rectangle_$version.tar.xz" "$work/source/"
+  # The patterns are to be expanded here.
+  # shellcheck disable=SC2086
+  (cd build/packages && cp $debian "$work/control/source-root/artifacts/")
+else
+  artifacts='build/packages/*.tar.gz build/packages/*.zip build/packages/*.msi
+    build/packages/*.tar.gz.sha256 build/packages/*.zip.sha256 build/packages/*.msi.sha256'
+  artifacts=$(xargs <<<"$artifacts")
+  build="packaging/package.sh >/dev/null && packaging/package.sh --cross >/dev/null &&
+    packaging/package.sh --windows >/dev/null"
+  [[ -z $(git status --porcelain --untracked-files=no) ]] ||
+    fail "the tree differs from its commit: its packages are not the commit's"
+  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+  export SOURCE_DATE_EPOCH
+  # The control build: this tree's artifacts, laid out as reprotest keeps a
+  # build's.
+  mkdir -p "$work/control/source-root"
+  # shellcheck disable=SC2086
+  cp --parents $artifacts "$work/control/source-root/"
+  git clone --quiet "$PWD" "$work/source"
+fi
+# With the modification time reprotest gives a build's artifacts.
 (cd "$work/control/source-root" && find . -exec touch -d@0 {} +)
 
-git clone --quiet "$PWD" "$work/source"
-# The other architectures' libc6, as fetched for this tree: the second
-# build, like the first, reads them without the network.
-# shellcheck disable=SC2046
-cp --parents $(compgen -G 'build/target-libc/*/libc6_*.deb') "$work/source/"
 as_builder=()
 if [[ $(id -u) == 0 ]]; then
   chown -R nobody:nogroup "$work"
   as_builder=(setpriv --reuid=nobody --regid=nogroup --clear-groups
-    env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work" SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH")
+    env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work" ${SOURCE_DATE_EPOCH:+SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH"})
   # faketime's semaphores need a /dev/shm that nobody may write to. Where
   # the system's is not, the build gets one of its own in a mount namespace
   # (where / is a mount point); in a chroot, whose / is none and whose
@@ -87,9 +100,10 @@ else
   echo "reprotest: the builds differ, or the second one failed" >&2
   exit 1
 fi
+[[ ${1:-} != --debian ]] || exit 0
+tests/checks/clean_root.sh run build "tests/checks/reproducible.sh --debian"
 
 # Every member of every archive owned by root, as the control build made them.
-failed=0
 owners() {  # name, then a tar listing on standard input
   local found
   found=$(awk '{ print $2 }' | sort -u | xargs)
@@ -102,5 +116,6 @@ for deb in build/packages/*.deb; do
   dpkg-deb --fsys-tarfile "$deb" | tar -tv --numeric-owner | owners "$(basename "$deb") (data)"
   dpkg-deb --ctrl-tarfile "$deb" | tar -tv --numeric-owner | owners "$(basename "$deb") (control)"
 done
+tar -tvJf "build/packages/rectangle_$version.tar.xz" --numeric-owner | owners "rectangle_$version.tar.xz"
 ((failed)) && exit 1
-echo "every member of every .tar.gz and .deb owned by 0/0"
+echo "every member of every .tar.gz, .tar.xz and .deb owned by 0/0"
