@@ -16,7 +16,7 @@
 # the command from each run under qemu-user: the .tar.gz's here, each
 # .deb's installed in the build root beside its architecture's libc6
 # (--installed, which runs there).
-# Usage: tests/checks/packages.sh [--windows | --windows-i686 | --cross]
+# Usage: tests/checks/packages.sh [--windows | --windows-i686 | --cross | --installed]
 # shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
 version=$(<VERSION)
