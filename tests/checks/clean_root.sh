@@ -59,10 +59,14 @@ share_downloads() {  # from, to
 
 case $action in
 image)
-  variant=minbase recipe='' hooks=()
+  variant=minbase recipe='' hooks=() from=$mirror
   if [[ ${1:-} == --build-root ]]; then
     shift
     variant=buildd
+    # The release suite alone: given a mirror's address, mmdebstrap reads
+    # that suite and no other (given none, it adds the updates and the
+    # security suites).
+    from=${mirror:-http://deb.debian.org/debian}
     architectures=$(dpkg --print-architecture)
     # shellcheck disable=SC2016 # mmdebstrap gives a hook the root as $1
     hooks=(--customize-hook='mkdir -p "$1/tmp/build-dep/debian"'
@@ -93,7 +97,7 @@ image)
     --skip=essential/unlink --setup-hook="mkdir -p \"\$1/var/cache/apt/archives\"" \
     --setup-hook="sync-in '$downloads' /var/cache/apt/archives" "${hooks[@]}" \
     --customize-hook="sync-out /var/cache/apt/archives '$downloads'" \
-    bookworm "$store/$name.part.tar" ${mirror:+"$mirror"} >"$store/$name.log" 2>&1; then
+    bookworm "$store/$name.part.tar" ${from:+"$from"} >"$store/$name.log" 2>&1; then
     tail -20 "$store/$name.log" >&2
     exit 1
   fi
