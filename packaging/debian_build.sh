@@ -3,8 +3,9 @@
 # (tests/checks/clean_root.sh image build --build-root): from the tree
 # exported into build/debian/rectangle-<version>/, the source package, then
 # from it every row's .deb and -dbgsym, each built by dpkg-buildpackage
-# -a<row> in a copy of its own (dpkg-source -x) with its tests, side by side. What each build made, with its log (build.log, for
-# blhc), stays in build/debian/<row>/. No SOURCE_DATE_EPOCH comes in, so
+# -a<row> in a copy of its own (dpkg-source -x) with its tests, side by
+# side. What each build made, with its log (build.log, for blhc), stays in
+# build/debian/<row>/. No SOURCE_DATE_EPOCH comes in, so
 # dpkg-buildpackage takes the changelog's time, as anyone's build of the
 # source package does. With nocheck in DEB_BUILD_OPTIONS, the tests are not
 # built or run; the bytes are the same.
