@@ -39,7 +39,7 @@ void write_failure(std::string_view reason, OutputStream& err) noexcept {
 
 void define_sides(cli::OptionTable& table, std::int64_t& s1, std::int64_t& s2) noexcept {
   // In the order the command has always defined them, s2 first. Nothing
-  // shows that order: the help listing sorts the names, and the parse looks
+  // shows that order: the table keeps its options by name, and the parse looks
   // an option up by its whole name.
   table.define_int(&s2, "s2", 2, kSideHelp);
   table.define_int(&s1, "s1", 3, kSideHelp);

@@ -22,14 +22,16 @@ struct IntOption {
   }
 };
 
-// The command's options. Fixed capacity: the command defines a handful of
+// The command's options, kept in ascending byte order of their names, as the
+// help listing shows them. Fixed capacity: the command defines a handful of
 // options, and a table that never allocates cannot fail at start-up.
 class OptionTable {
  public:
   static constexpr std::size_t kCapacity = 8;
 
-  // Adds an option and writes its default into `cell` at once. Names must be
-  // unique and the table must have room; both are the caller's promise.
+  // Adds an option in its place by name and writes its default into `cell`
+  // at once. Names must be unique and the table must have room; both are
+  // the caller's promise.
   void define_int(std::int64_t* cell, std::string_view name, std::int64_t default_value,
                   std::string_view help) noexcept;
 

@@ -40,6 +40,21 @@ struct Descriptor {
   }
 };
 
+// The C library's own words for an error, as the C locale has them: the
+// command reads no locale. glibc's strerror first looks for a translation,
+// and Debian 13's (2.41) allocates for that even in the C locale; its
+// strerrordesc_np (2.32 and later) is the untranslated text itself, from a
+// table. musl's strerror is a table look-up.
+std::string_view error_text(int error) noexcept {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32))
+  const char* text = ::strerrordesc_np(error);
+  // An error number it does not know: write(2) gives none such.
+  return text != nullptr ? text : std::strerror(error);  // GCOVR_EXCL_BR_LINE
+#else
+  return std::strerror(error);
+#endif
+}
+
 class FdStream final : public rectangle::OutputStream {
  public:
   explicit FdStream(int fd) noexcept : descriptor_{fd} {}
@@ -54,9 +69,7 @@ class FdStream final : public rectangle::OutputStream {
     return error_ == 0;
   }
 
-  // The C library's text. The command never reads the locale, so it is the
-  // C locale's English, and strerror needs no memory for a known error.
-  std::string_view last_error() const noexcept override { return std::strerror(error_); }
+  std::string_view last_error() const noexcept override { return error_text(error_); }
 
  private:
   Descriptor descriptor_;

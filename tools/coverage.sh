@@ -22,6 +22,8 @@ markers=(
   "cli/option_table.cpp GCOVR_EXCL_BR_LINE"  # an assert's failing side: a caller's broken promise
   "platform/entry_posix.cpp GCOVR_EXCL_BR_LINE"  # poll(2) failing: RLIMIT_NOFILE 0, where this
                                                  # build cannot start (the musl tests run it)
+  "platform/entry_posix.cpp GCOVR_EXCL_BR_LINE"  # an error number glibc has no text for:
+                                                 # write(2) gives none such
   "platform/posix_write_attempt.hpp GCOVR_EXCL_BR_LINE"  # EWOULDBLOCK holding where EAGAIN
                                                          # did not: one code on Linux
 )
