@@ -4,17 +4,22 @@
 # `bare-<preset>`, tests/checks/clean_root.sh, made with them and none they
 # recommend, and kept while the list and the day's Debian index are the
 # same), from the committed tree: the list is all a new user needs.
-# With --readme, it follows README instead: its line of packages, the source
-# package of a release (packaging/package.sh --debian) unpacked by its line,
-# then its test command, after
-# which no test may have been left out but those that
-# tests/expected_skips.txt lists: README's line is all its tests need.
-# Usage: tests/checks/bare_build.sh PRESET | --readme  (needs root and
-#        mmdebstrap; for --readme, the image: tests/checks/clean_root.sh image bare)
+# With --readme SUITE, it follows README instead, on a bare root of that
+# suite (`bare-SUITE`): its line of packages, the source package of a
+# release (packaging/package.sh --debian) unpacked by its line, then its
+# test command, its warnings made errors by a configure of our own first,
+# as .ci/run does (so that the suite's compiler and C library build and
+# test the command as our presets do), after which no test may have been
+# left out but those that tests/expected_skips.txt lists: README's line is
+# all its tests need.
+# Usage: tests/checks/bare_build.sh PRESET | --readme SUITE  (needs root and
+#        mmdebstrap; for --readme, the image: tests/checks/clean_root.sh
+#        image bare-SUITE --suite SUITE)
 # shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
-preset=${1:?usage: tests/checks/bare_build.sh PRESET | --readme}
+preset=${1:?usage: tests/checks/bare_build.sh PRESET | --readme SUITE}
 if [[ $preset == --readme ]]; then
+  release=${2:?usage: tests/checks/bare_build.sh --readme SUITE}
   install=$(tests/checks/readme_block.sh build-packages)
   build=$(tests/checks/readme_block.sh build-and-test)
   [[ $install == *"apt-get install "* ]] || fail "README's packages line is not an apt-get install"
@@ -22,13 +27,14 @@ if [[ $preset == --readme ]]; then
   mkdir -p build/checks
   version=$(<VERSION)
   source="build/packages/rectangle_$version.dsc build/packages/rectangle_$version.tar.xz"
-  printf '%s\n' "$build" >build/checks/readme-build.sh
-  echo "README: $install"
+  script=build/checks/readme-build-$release.sh
+  printf '%s\n' 'cmake --preset release -DRECTANGLE_WARNINGS_AS_ERRORS=ON >/dev/null' "$build" >"$script"
+  echo "README on $release: $install"
   # README's lines as a user types them, apt's question answered yes; the
   # build's lines stop at the first that fails.
-  tests/checks/clean_root.sh run bare "echo 'APT::Get::Assume-Yes \"true\";' >/etc/apt/apt.conf.d/90yes &&
+  tests/checks/clean_root.sh run "bare-$release" "echo 'APT::Get::Assume-Yes \"true\";' >/etc/apt/apt.conf.d/90yes &&
     export DEBIAN_FRONTEND=noninteractive && { $install; } >/dev/null &&
-    script=\$PWD/build/checks/readme-build.sh &&
+    script=\$PWD/$script &&
     download=\$(mktemp -d) && cp $source \$download && cd \$download && $unpack &&
     { bash -e \$script >build.log 2>&1 || { tail -50 build.log; exit 1; }; } &&
     tail -4 build.log && tests/checks/skips.sh build/release"

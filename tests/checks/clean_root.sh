@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# A clean Debian 12 root of the project's own, for the checks that need a
-# bare system rather than this machine: made once per package set with
-# mmdebstrap (the minimal variant, plus the packages named) and the day's
-# Debian archive, kept as a tar in the cache's clean-root/ ($RECTANGLE_CACHE,
-# which .ci/run sets for the whole machine, else build/cache), and
+# A clean Debian root of the project's own, for the checks that need a
+# bare system rather than this machine: made once per suite and package set
+# with mmdebstrap (the minimal variant, plus the packages named; dpkg's
+# syncs skipped by its eatmydata hooks) and the day's Debian archive,
+# kept as a tar in the cache's clean-root/ ($RECTANGLE_CACHE, which .ci/run
+# sets for the whole machine, else build/cache), and
 # unpacked afresh for every run, so each run starts from the same bytes and
 # leaves nothing behind. What apt downloads, for an image or in a run, is
 # kept in the cache's clean-root-apt/NAME/, for the next to install without
@@ -14,9 +15,10 @@
 # The root gets device nodes of its own, a pseudo-terminal instance and a
 # /dev/shm of its own: the host's /dev is never mounted into it (a
 # package's scripts could otherwise change the host's devices).
-# Usage: tests/checks/clean_root.sh image NAME [--build-root] [PACKAGE...]
-#          makes clean-root/NAME.tar in the cache unless it exists for
-#          the same packages and day; with --build-root, a root to build
+# Usage: tests/checks/clean_root.sh image NAME [--suite SUITE] [--build-root] [PACKAGE...]
+#          makes clean-root/NAME.tar in the cache unless it exists for the
+#          same suite, packages and day; of SUITE (by default the oldest of
+#          packaging/suites.txt); with --build-root, a root to build
 #          the .debs in, of the release suite alone (every architecture's
 #          libc6 has one version there): mmdebstrap's buildd variant with
 #          every architecture of packaging/architectures.txt added, and
@@ -59,7 +61,11 @@ share_downloads() {  # from, to
 
 case $action in
 image)
-  variant=minbase recipe='' hooks=() from=$mirror
+  variant=minbase recipe='' hooks=() from=$mirror release=$(suite oldest)
+  if [[ ${1:-} == --suite ]]; then
+    release=${2:?usage: --suite SUITE}
+    shift 2
+  fi
   if [[ ${1:-} == --build-root ]]; then
     shift
     variant=buildd
@@ -80,7 +86,7 @@ image)
     hooks+=(--customize-hook='rm -rf "$1/tmp/build-dep"' --architectures="$architectures")
     recipe="$architectures $(printf '%s\n' "${hooks[@]}" | cat - debian/control | sha256sum | cut -c1-16)"
   fi
-  wanted="bookworm $variant${recipe:+ $recipe} $* $(date -u +%F)"
+  wanted="$release $variant${recipe:+ $recipe} $* $(date -u +%F)"
   if [[ -s $image && $(cat "$store/$name.packages" 2>/dev/null) == "$wanted" ]]; then
     echo "$name: kept ($wanted)"
     exit 0
@@ -89,7 +95,7 @@ image)
   mkdir -p "$store" "$downloads"
   include=()
   (($#)) && include=("--include=$(IFS=,; echo "$*")")
-  echo "$name: making a Debian 12 root ($wanted)"
+  echo "$name: making a Debian root ($wanted)"
   # Device nodes are made in the root (root mode can mknod); the host's
   # are not bind-mounted in. The cached downloads go in before apt runs and
   # stay until what it downloaded is kept; the image holds none of them.
@@ -97,7 +103,8 @@ image)
     --skip=essential/unlink --setup-hook="mkdir -p \"\$1/var/cache/apt/archives\"" \
     --setup-hook="sync-in '$downloads' /var/cache/apt/archives" "${hooks[@]}" \
     --customize-hook="sync-out /var/cache/apt/archives '$downloads'" \
-    bookworm "$store/$name.part.tar" ${from:+"$from"} >"$store/$name.log" 2>&1; then
+    --hook-dir=/usr/share/mmdebstrap/hooks/eatmydata \
+    "$release" "$store/$name.part.tar" ${from:+"$from"} >"$store/$name.log" 2>&1; then
     tail -20 "$store/$name.log" >&2
     exit 1
   fi

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Checks what is in the packages that packaging/package.sh made (with the same
 # option): the .deb's control fields, its file list, its copyright line
-# (LICENSE's), and lintian's verdict on each .changes (the source package's,
-# and each architecture's .deb, -dbgsym and .buildinfo);
+# (LICENSE's, whose years cover the newest changelog entry's);
 # the .tar.gz's file list and its binary on musl, loading at most 64 KiB;
 # each package's checksum file; and that the command taken from each
 # package prints the report and its manual renders cleanly. (The libraries
@@ -16,7 +15,11 @@
 # the command from each run under qemu-user: the .tar.gz's here, each
 # .deb's installed in the build root beside its architecture's libc6
 # (--installed, which runs there).
-# Usage: tests/checks/packages.sh [--windows | --windows-i686 | --cross | --installed]
+# With --lintian, in a root of the newest suite (packaging/suites.txt),
+# whose lintian knows the newest policy: its verdict on every .changes
+# together (the source package's, and each architecture's .deb, -dbgsym
+# and .buildinfo).
+# Usage: tests/checks/packages.sh [--windows | --windows-i686 | --cross | --installed | --lintian]
 # shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
 version=$(<VERSION)
@@ -258,25 +261,26 @@ check_reports() {  # which package, how to run one of its programs, the command
   [[ $output == "$exact" ]] || fail "rectangle from $1 printed: $output"
 }
 
-# The files the Debian build made for an architecture: their checksum
-# files, and lintian's verdict on them.
-check_debian_files() {  # .changes, the files it lists
-  local verdict
-  checksums "$@"
+if [[ ${1:-} == --lintian ]]; then
+  need lintian lintian
   # No tag at any level. The overrides are the hints that come from the
   # machine code, each with its reason, and no others: an override missing
   # from the package lets its tag through, and one that no longer matches is
   # itself a tag (unused-override).
+  changes=("$packages"/rectangle_"$version"_*.changes)
+  [[ -f ${changes[0]} ]] || fail "no .changes in $packages (packaging/package.sh --debian makes them)"
   verdict=$(lintian --pedantic --display-info --display-experimental \
-    --fail-on error,warning,info,pedantic,experimental "$packages/$1" 2>&1) || fail "lintian: $verdict"
+    --fail-on error,warning,info,pedantic,experimental "${changes[@]}" 2>&1) || fail "lintian: $verdict"
   verdict=$(grep -v 'running with root privileges' <<<"$verdict" || true)
-  [[ -z $verdict ]] || fail "lintian on $1: $verdict"
-}
+  [[ -z $verdict ]] || fail "lintian $(lintian --print-version): $verdict"
+  echo "lintian $(lintian --print-version): no tag at any level in ${changes[*]##*/}"
+  exit 0
+fi
 
 check_deb() {  # Debian architecture
   local arch=$1 deb
   deb=rectangle_${version}_$arch.deb
-  check_debian_files "rectangle_${version}_$arch.changes" "$deb" \
+  checksums "rectangle_${version}_$arch.changes" "$deb" \
     "rectangle-dbgsym_${version}_$arch.deb" "rectangle_${version}_$arch.buildinfo"
   deb=$packages/$deb
   # Its name (above) is dpkg's, from the Package, Version and Architecture
@@ -304,7 +308,7 @@ check_deb() {  # Debian architecture
   local warnings
   warnings=$(zcat "$work/deb/usr/share/man/man1/rectangle.1.gz" | groff -ww -z -man 2>&1)
   [[ -z $warnings ]] || fail "man page warnings: $warnings"
-  echo "deb: $(basename "$deb"): control fields, files, no lintian tag at any level"
+  echo "deb: $(basename "$deb"): control fields and files as expected"
 }
 
 check_tgz() {  # preset, processor as in the file name, how to run one of its programs
@@ -363,7 +367,15 @@ fi
 
 check_deb "$(dpkg --print-architecture)"
 check_reports "the $(dpkg --print-architecture) deb" "" "$work/deb/usr/bin/rectangle"
-check_debian_files "rectangle_${version}_source.changes" "rectangle_$version.dsc" \
+checksums "rectangle_${version}_source.changes" "rectangle_$version.dsc" \
   "rectangle_$version.tar.xz" "rectangle_${version}_source.buildinfo"
-echo "source package: rectangle_$version.dsc: no lintian tag at any level"
+echo "source package: rectangle_$version.dsc: its files and checksums"
 check_tgz musl x86_64 ""
+# LICENSE's years (a year, or a first and a last year) cover the year of
+# the newest changelog entry: the year a release comes out is in its
+# copyright line.
+released=$(date -u -d "$(dpkg-parsechangelog -S Date)" +%Y)
+years=$(grep -m 1 '^Copyright ' LICENSE | grep -oE '[0-9]{4}(-[0-9]{4})?' | head -1)
+((${years%-*} <= released && released <= ${years#*-})) ||
+  fail "LICENSE's years ($years) do not cover $released, the newest changelog entry's year"
+echo "LICENSE: $years covers $released, the newest changelog entry's year"

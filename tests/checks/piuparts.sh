@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Debian's piuparts on the .deb, in a clean Debian 12 of our own (the clean
-# root `bare`, tests/checks/clean_root.sh): installed and purged, then installed
-# from a local repository that serves this version and upgraded to the
-# next one (packaging/package.sh --next-version), and purged. It fails on a
+# Debian's piuparts on the .deb, in a clean Debian root of our own of the
+# suite named (the clean root `bare-SUITE`, tests/checks/clean_root.sh):
+# installed and purged, then installed from a local repository that serves
+# this version and upgraded to the next one (packaging/package.sh
+# --next-version), and purged. It fails on a
 # file left behind, a maintainer script's fault or a dependency that does
 # not resolve. An upgrade it cannot set up it skips without failing, so its
 # log must show the upgrade.
-# Usage: tests/checks/piuparts.sh  (needs root, the .debs and the image)
+# Usage: tests/checks/piuparts.sh SUITE  (needs root, the .debs and the image)
 # shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
+release=${1:?usage: tests/checks/piuparts.sh SUITE}
 [[ $(id -u) == 0 ]] || fail "needs root"
 need piuparts piuparts
 # package_name: a package's name.
@@ -17,16 +19,16 @@ source packaging/package_name.sh
 deb=$PWD/$(package_name release deb)
 next=$(echo "$PWD"/build/packages/next/rectangle_*_"$(dpkg --print-architecture)".deb)
 [[ -f $next ]] || fail "no next version: run packaging/package.sh --next-version"
-image=$(tests/checks/clean_root.sh path bare)
-[[ -s $image ]] || fail "no $image: run tests/checks/clean_root.sh image bare"
+image=$(tests/checks/clean_root.sh path "bare-$release")
+[[ -s $image ]] || fail "no $image: run tests/checks/clean_root.sh image bare-$release --suite $release"
 mkdir "$work/repository"
 cp "$deb" "$work/repository/"
 (cd "$work/repository" && dpkg-scanpackages . /dev/null >Packages 2>/dev/null)
 gzip -c "$image" >"$work/base.tgz"
 # The log stays in build/ for a reader; its lines of each test are shown.
-log=build/piuparts.log
+log=build/piuparts-$release.log
 rm -f "$log"
-if ! piuparts --basetgz "$work/base.tgz" --distribution bookworm ${mirror:+--mirror "$mirror"} \
+if ! piuparts --basetgz "$work/base.tgz" --distribution "$release" ${mirror:+--mirror "$mirror"} \
   --bindmount "$work/repository" --extra-repo "deb [trusted=yes] file://$work/repository ./" \
   --log-file "$log" "$next" >/dev/null 2>&1; then
   tail -60 "$log"
