@@ -72,6 +72,12 @@ names=$({ rectangle -h 2>&1 || true; } | sed -n 's/^  -\([^ ]*\) .*/\1/p')
 all=$({ for name in $names; do printf -- '-%s\n--%s\n' "$name" "$name"; done; printf '%s\n' -h --help; } |
   sort | xargs)
 starting_s=$(tr ' ' '\n' <<<"$all" | grep -- '^-s' | xargs)
+# fish 4 also offers what holds the word elsewhere (`ls --si` offers
+# --block-size too), for every command: "-s" gets --s1 and --s2 as well.
+fish_s=$starting_s
+if (($(fish --version | grep -oE '[0-9]+' | head -1) >= 4)); then
+  fish_s=$(tr ' ' '\n' <<<"$all" | grep -- '-s' | xargs)
+fi
 
 # The three *_offers functions are called by name, "${shell}_offers", below,
 # which shellcheck cannot follow (SC2317).
@@ -158,9 +164,10 @@ for shell in "${shells[@]}"; do
   [[ $shell != fish ]] || offerers+=(fish_login)
 done
 for case in "${cases[@]}"; do
-  expected=${case%%|*}
   line=${case#*|}
   for shell in "${offerers[@]}"; do
+    expected=${case%%|*}
+    [[ $shell != fish* || $expected != "$starting_s" ]] || expected=$fish_s
     offered=$("${shell}_offers" "$line" || true)
     if [[ $offered == "$expected" ]]; then
       printf '%-10s %-24s offers: %s\n' "$shell" "'$line'" "${offered:-(nothing)}"

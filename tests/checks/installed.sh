@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# What a user meets once the command is installed, in a clean Debian 12 root
+# What a user meets once the command is installed, in a clean Debian root
 # (run it there: tests/checks/clean_root.sh run user 'tests/checks/installed.sh deb'):
 #   deb    the .deb installed with dpkg: the completions in bash, zsh and fish
 #          as each starts by default, and the manual as `man rectangle`

@@ -28,8 +28,11 @@ gzip -c "$image" >"$work/base.tgz"
 # The log stays in build/ for a reader; its lines of each test are shown.
 log=build/piuparts-$release.log
 rm -f "$log"
+# Debian 13's debconf leaves an empty folder of its own in its cache after
+# apt installs any package (`apt-get install hello` leaves it too), which
+# no package owns: not ours to clean up.
 if ! piuparts --basetgz "$work/base.tgz" --distribution "$release" ${mirror:+--mirror "$mirror"} \
-  --bindmount "$work/repository" --extra-repo "deb [trusted=yes] file://$work/repository ./" \
+  --ignore=/var/cache/debconf/tmp.ci/ --bindmount "$work/repository" --extra-repo "deb [trusted=yes] file://$work/repository ./" \
   --log-file "$log" "$next" >/dev/null 2>&1; then
   tail -60 "$log"
   echo "piuparts failed (its log: $log)" >&2
