@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/rectangle_main.hpp"
@@ -200,6 +201,19 @@ TEST(HelpListing, ShowsDefaultTakenAtDefinitionInByteOrder) {
             "  -B int\n    \tupper (default 0)\n"
             "  -b int\n    \tlowest (default -9223372036854775808)\n"
             "  -\xc3\xa4 int\n    \tnon-ASCII (default -1)\n");
+}
+
+TEST(HelpListing, PutsANameBeforeTheLongerNamesItBegins) {
+  for (const auto& names : {std::vector<std::string_view>{"s1", "s"}, {"s", "s1"}}) {
+    SCOPED_TRACE(testing::PrintToString(names));
+    std::int64_t a = 0;
+    std::int64_t b = 0;
+    OptionTable table;
+    table.define_int(&a, names[0], 1, "first");
+    table.define_int(&b, names[1], 2, "second");
+    const std::string listing = help_text("", table);
+    EXPECT_LT(listing.find("  -s int\n"), listing.find("  -s1 int\n")) << listing;
+  }
 }
 
 }  // namespace
