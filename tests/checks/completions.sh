@@ -75,7 +75,7 @@ starting_s=$(tr ' ' '\n' <<<"$all" | grep -- '^-s' | xargs)
 # fish 4 also offers what holds the word elsewhere (`ls --si` offers
 # --block-size too), for every command: "-s" gets --s1 and --s2 as well.
 fish_s=$starting_s
-if (($(fish --version | grep -oE '[0-9]+' | head -1) >= 4)); then
+if [[ $(fish --version) =~ ([0-9]+)\. ]] && ((BASH_REMATCH[1] >= 4)); then
   fish_s=$(tr ' ' '\n' <<<"$all" | grep -- '-s' | xargs)
 fi
 

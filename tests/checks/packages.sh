@@ -261,22 +261,6 @@ check_reports() {  # which package, how to run one of its programs, the command
   [[ $output == "$exact" ]] || fail "rectangle from $1 printed: $output"
 }
 
-if [[ ${1:-} == --lintian ]]; then
-  need lintian lintian
-  # No tag at any level. The overrides are the hints that come from the
-  # machine code, each with its reason, and no others: an override missing
-  # from the package lets its tag through, and one that no longer matches is
-  # itself a tag (unused-override).
-  changes=("$packages"/rectangle_"$version"_*.changes)
-  [[ -f ${changes[0]} ]] || fail "no .changes in $packages (packaging/package.sh --debian makes them)"
-  verdict=$(lintian --pedantic --display-info --display-experimental \
-    --fail-on error,warning,info,pedantic,experimental "${changes[@]}" 2>&1) || fail "lintian: $verdict"
-  verdict=$(grep -v 'running with root privileges' <<<"$verdict" || true)
-  [[ -z $verdict ]] || fail "lintian $(lintian --print-version): $verdict"
-  echo "lintian $(lintian --print-version): no tag at any level in ${changes[*]##*/}"
-  exit 0
-fi
-
 check_deb() {  # Debian architecture
   local arch=$1 deb
   deb=rectangle_${version}_$arch.deb
@@ -356,6 +340,21 @@ if [[ ${1:-} == --installed ]]; then
   done 3< <(packaging/architectures.sh)
   exit 0
 fi
+if [[ ${1:-} == --lintian ]]; then
+  need lintian lintian
+  # No tag at any level. The overrides are the hints that come from the
+  # machine code, each with its reason, and no others: an override missing
+  # from the package lets its tag through, and one that no longer matches is
+  # itself a tag (unused-override).
+  changes=("$packages"/rectangle_"$version"_*.changes)
+  [[ -f ${changes[0]} ]] || fail "no .changes in $packages (packaging/package.sh --debian makes them)"
+  verdict=$(lintian --pedantic --display-info --display-experimental \
+    --fail-on error,warning,info,pedantic,experimental "${changes[@]}" 2>&1) || fail "lintian: $verdict"
+  verdict=$(grep -v 'running with root privileges' <<<"$verdict" || true)
+  [[ -z $verdict ]] || fail "lintian $(lintian --print-version): $verdict"
+  echo "lintian $(lintian --print-version): no tag at any level in ${changes[*]##*/}"
+  exit 0
+fi
 if [[ ${1:-} == --cross ]]; then
   while read -r architecture processor emulator _ <&3; do
     check_tgz "$architecture-musl" "$processor" "$emulator"
@@ -375,7 +374,8 @@ check_tgz musl x86_64 ""
 # the newest changelog entry: the year a release comes out is in its
 # copyright line.
 released=$(date -u -d "$(dpkg-parsechangelog -S Date)" +%Y)
-years=$(grep -m 1 '^Copyright ' LICENSE | grep -oE '[0-9]{4}(-[0-9]{4})?' | head -1)
-((${years%-*} <= released && released <= ${years#*-})) ||
+[[ $(grep -m 1 '^Copyright ' LICENSE) =~ ([0-9]{4})(-([0-9]{4}))? ]] || fail "LICENSE names no year"
+years=${BASH_REMATCH[0]} first=${BASH_REMATCH[1]} last=${BASH_REMATCH[3]:-${BASH_REMATCH[1]}}
+((first <= released && released <= last)) ||
   fail "LICENSE's years ($years) do not cover $released, the newest changelog entry's year"
 echo "LICENSE: $years covers $released, the newest changelog entry's year"

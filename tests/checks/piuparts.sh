@@ -3,9 +3,8 @@
 # suite named (the clean root `bare-SUITE`, tests/checks/clean_root.sh):
 # installed and purged, then installed from a local repository that serves
 # this version and upgraded to the next one (packaging/package.sh
-# --next-version), and purged. It fails on a
-# file left behind, a maintainer script's fault or a dependency that does
-# not resolve. An upgrade it cannot set up it skips without failing, so its
+# --next-version), and purged. It fails on a file left behind, a maintainer
+# script's fault or a dependency that does not resolve. An upgrade it cannot set up it skips without failing, so its
 # log must show the upgrade.
 # Usage: tests/checks/piuparts.sh SUITE  (needs root, the .debs and the image)
 # shellcheck source=prologue.sh
@@ -32,7 +31,8 @@ rm -f "$log"
 # apt installs any package (`apt-get install hello` leaves it too), which
 # no package owns: not ours to clean up.
 if ! piuparts --basetgz "$work/base.tgz" --distribution "$release" ${mirror:+--mirror "$mirror"} \
-  --ignore=/var/cache/debconf/tmp.ci/ --bindmount "$work/repository" --extra-repo "deb [trusted=yes] file://$work/repository ./" \
+  --ignore=/var/cache/debconf/tmp.ci/ --bindmount "$work/repository" \
+  --extra-repo "deb [trusted=yes] file://$work/repository ./" \
   --log-file "$log" "$next" >/dev/null 2>&1; then
   tail -60 "$log"
   echo "piuparts failed (its log: $log)" >&2
