@@ -1,43 +1,33 @@
-# Cross-builds for another Linux architecture with Debian's cross compiler,
-# g++-<triple>; test programs run under its qemu-user emulator. The
-# architecture is RECTANGLE_ARCHITECTURE, Debian's name for it (the presets
-# cross and cross-musl take it from RECTANGLE_ARCH), and its row of
-# packaging/architectures.txt gives the rest: the GNU triple, musl's, the
-# processor in the .tar.gz's name and the emulator.
+# Cross-builds for another row of packaging/architectures.txt,
+# RECTANGLE_ARCHITECTURE (the preset cross-musl takes it from
+# RECTANGLE_ARCH), with Debian's cross compiler for it, as the row's build
+# root holds it (crossbuild-essential-<row>); test programs run under the
+# row's qemu-user, with the row's loader and C library of the same root.
 # The projects that CMake builds to try the compiler read this file too.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES RECTANGLE_ARCHITECTURE)
 if(NOT RECTANGLE_ARCHITECTURE)
   set(RECTANGLE_ARCHITECTURE "(unset)")
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/architecture_row.cmake)
-list(GET RECTANGLE_ROW 4 RECTANGLE_CROSS_EMULATOR)
-if(RECTANGLE_CROSS_EMULATOR STREQUAL "-")
-  message(FATAL_ERROR "${RECTANGLE_ARCHITECTURE} is this machine's own: use the presets "
-                      "release and musl")
-endif()
-list(GET RECTANGLE_ROW 0 RECTANGLE_DEBIAN_ARCHITECTURE)
-list(GET RECTANGLE_ROW 1 RECTANGLE_CROSS_TRIPLE)
-list(GET RECTANGLE_ROW 3 RECTANGLE_PACKAGE_PROCESSOR)
-
+list(GET RECTANGLE_ROW 2 RECTANGLE_PACKAGE_PROCESSOR)
+list(GET RECTANGLE_ROW 3 emulator)
+# The GNU triple and its processor (arm for both armhf and armel), as dpkg
+# knows them.
+foreach(variable GNU_TYPE GNU_CPU)
+  execute_process(COMMAND dpkg-architecture -a${RECTANGLE_ARCHITECTURE} -qDEB_HOST_${variable}
+                  OUTPUT_VARIABLE ${variable} OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
+                  COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
 set(CMAKE_SYSTEM_NAME Linux)
-# The triple's processor (arm for both armhf and armel).
-string(REGEX REPLACE "-.*" "" CMAKE_SYSTEM_PROCESSOR ${RECTANGLE_CROSS_TRIPLE})
-set(CMAKE_C_COMPILER ${RECTANGLE_CROSS_TRIPLE}-gcc)
-set(CMAKE_CXX_COMPILER ${RECTANGLE_CROSS_TRIPLE}-g++)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${RECTANGLE_CROSS_TRIPLE})
+set(CMAKE_SYSTEM_PROCESSOR ${GNU_CPU})
+set(CMAKE_C_COMPILER ${GNU_TYPE}-gcc)
+set(CMAKE_CXX_COMPILER ${GNU_TYPE}-g++)
+set(CMAKE_FIND_ROOT_PATH /usr/${GNU_TYPE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# ctest runs every test program through qemu-user, with the target's loader
-# and C library from the cross compiler's folder: the command linked
-# dynamically runs as its .deb's binary will. The loader looks there first
-# (LD_LIBRARY_PATH), as a machine may also have the target's multiarch
-# libc6 in its own folders, whose release need not be the loader's.
-find_program(RECTANGLE_QEMU ${RECTANGLE_CROSS_EMULATOR} NO_CMAKE_FIND_ROOT_PATH)
+find_program(RECTANGLE_QEMU ${emulator} NO_CMAKE_FIND_ROOT_PATH)
 if(RECTANGLE_QEMU)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${RECTANGLE_QEMU} -L /usr/${RECTANGLE_CROSS_TRIPLE}
-      -E LD_LIBRARY_PATH=/usr/${RECTANGLE_CROSS_TRIPLE}/lib)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${RECTANGLE_QEMU})
 endif()

@@ -1,44 +1,67 @@
 #!/usr/bin/env bash
-# Debian's build of the command, run in the build root
-# (tests/checks/clean_root.sh image build --build-root): from the tree
-# exported into build/debian/rectangle-<version>/, the source package, then
-# from it every row's .deb and -dbgsym, each built by dpkg-buildpackage
-# -a<row> in a copy of its own (dpkg-source -x) with its tests, side by
-# side. What each build made, with its log (build.log, for blhc), stays in
-# build/debian/<row>/. No SOURCE_DATE_EPOCH comes in, so
-# dpkg-buildpackage takes the changelog's time, as anyone's build of the
-# source package does. With nocheck in DEB_BUILD_OPTIONS, the tests are not
-# built or run; the bytes are the same.
-# Usage: packaging/debian_build.sh [folder]  (default build/debian; it holds
-#        rectangle-<version>/, the tree as committed)
+# Debian's build of the command, run in a build root
+# (tests/checks/clean_root.sh image build-<release> --build-root).
+# `source`, in the oldest release's root: the source package, from the tree
+# exported into FOLDER/rectangle-<version>/. `rows`: from FOLDER's source
+# package, each row's packages, by default those of this root's release
+# (packaging/architectures.txt), side by side, each in FOLDER/<row>/: its
+# .deb and -dbgsym, built by dpkg-buildpackage -a<row> in a copy of its own
+# (dpkg-source -x: source/) with its tests and its log (build.log, for
+# blhc); then its static .tar.gz on musl, built from that copy into musl/
+# (the preset musl, or cross-musl for another processor) with warnings as
+# errors, its end-to-end tests run by the Debian build's program. No
+# SOURCE_DATE_EPOCH comes in: every time is the changelog's, as anyone's
+# build of the source package takes it. With nocheck in DEB_BUILD_OPTIONS,
+# the tests are not built or run; the bytes are the same.
+# Usage: packaging/debian_build.sh source FOLDER
+#        packaging/debian_build.sh rows FOLDER [ROW...]
 set -euo pipefail
-out=$(realpath "${1:-$(dirname "$0")/../build/debian}")
+usage() { sed -n 's/^#  *\(packaging\/debian_build.sh\)/usage: \1/p' "$0" >&2; exit 2; }
+(($# >= 2)) || usage
+mode=$1 out=$(realpath "$2")
+shift 2
 cd "$(dirname "$0")/.."
 version=$(<VERSION)
-# The modes are the tree's own, not what a umask gave them.
-chmod -R u+rwX,go+rX,go-w "$out/rectangle-$version"
-(cd "$out/rectangle-$version" && dpkg-buildpackage -S -us -uc >"$out/source.log" 2>&1) ||
-  { tail -40 "$out/source.log"; echo "debian_build.sh: the source package failed" >&2; exit 1; }
+umask 022
+export TZ=UTC
+if [[ $mode == source ]]; then
+  # The modes are the tree's own, not what a umask gave them.
+  chmod -R u+rwX,go+rX,go-w "$out/rectangle-$version"
+  (cd "$out/rectangle-$version" && dpkg-buildpackage -S -us -uc >"$out/source.log" 2>&1) ||
+    { tail -40 "$out/source.log"; echo "debian_build.sh: the source package failed" >&2; exit 1; }
+  exit 0
+fi
+[[ $mode == rows ]] || usage
+# shellcheck disable=SC2046 # one word a row
+(($#)) || set -- $(packaging/architectures.sh "$(. /etc/os-release && echo "$VERSION_CODENAME")" | cut -d' ' -f1)
 # One build per core at a time, each with one job: every core busy, and no
 # more compilers and emulated tests at once than the machine's memory holds.
 build_row() {  # row
-  local row=$1
+  local row=$1 profiles=() preset=musl musl=$out/$1/musl tests
   rm -rf "${out:?}/$row"
   mkdir -p "$out/$row"
   cd "$out/$row"
   dpkg-source -x "$out/rectangle_$version.dsc" source >/dev/null
   cd source
+  SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -S Timestamp)
+  export SOURCE_DATE_EPOCH
   # Another processor's build has the cross profile, and its tests run
-  # under qemu-user (cmake/cross-linux.cmake).
-  local profiles=()
+  # under qemu-user (debian/rules).
   if [[ $row != "$(dpkg --print-architecture)" ]]; then
-    profiles=(-Pcross)
+    profiles=(-Pcross) preset=cross-musl
     export DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:+$DEB_BUILD_OPTIONS }crossbuildcanrunhostbinaries"
   fi
   dpkg-buildpackage -a"$row" "${profiles[@]}" -us -uc -b -J1 >"$out/$row/build.log" 2>&1 ||
     { tail -60 "$out/$row/build.log"; echo "debian_build.sh: the $row build failed" >&2; return 1; }
+  tests=-DRECTANGLE_E2E_PROGRAM=$PWD/build/tests/rectangle_e2e_tests
+  [[ " ${DEB_BUILD_OPTIONS:-} " != *" nocheck "* ]] || tests=-DBUILD_TESTING=OFF
+  { RECTANGLE_ARCH=$row cmake --preset "$preset" -B "$musl" -DRECTANGLE_WARNINGS_AS_ERRORS=ON "$tests" &&
+    cmake --build "$musl" -j 1 && cd "$musl" &&
+    { [[ $tests == -DBUILD_TESTING=OFF ]] ||
+      ctest --output-on-failure --no-tests=error --output-junit junit.xml --test-output-size-passed 1048576; } &&
+    fakeroot cpack; } >"$musl.log" 2>&1 ||
+    { tail -60 "$musl.log"; echo "debian_build.sh: the $row .tar.gz failed" >&2; return 1; }
 }
 export -f build_row
 export out version
-{ dpkg --print-architecture && packaging/architectures.sh | cut -d' ' -f1; } |
-  xargs -P "$(nproc)" -I{} bash -c 'build_row {}'
+printf '%s\n' "$@" | xargs -P "$(nproc)" -I{} bash -c 'build_row {}'

@@ -1,24 +1,24 @@
 #!/usr/bin/env bash
 # Builds the release packages into build/packages/, each with its checksum
-# file (<package>.sha256) beside it: the static .tar.gz (on musl) for
-# x86-64 Linux; with --cross the static .tar.gz of every other architecture
-# of packaging/architectures.txt; with --debian the source package and
-# every architecture's .deb and -dbgsym, with their .buildinfo and .changes,
-# from Debian's own build (packaging/debian_build.sh) in the build root
-# (tests/checks/clean_root.sh, made first where the day has none; needs
-# root and mmdebstrap); with --windows the .zip and the .msi of 64-bit and
-# of 32-bit (x86) Windows; with --linux all of the Linux ones.
-# --next-version repacks this version's .deb as the next patch version,
-# into build/packages/next/: the .deb to upgrade to.
-# The .tar.gz, .zip and .msi take every timestamp from SOURCE_DATE_EPOCH, by
-# default the last commit's time, so the same commit gives the same bytes;
-# the Debian build takes the changelog's, as a rebuild of its source
-# package does. A preset's build folder that is there already
-# (build/<preset>, the checks' own or a developer's) is used as it is;
-# otherwise packaging makes one of its own beside it,
-# build/package-<preset>, which builds only what ships (no tests, no
-# benchmarks) and leaves build/<preset> to README's build.
-# Usage: packaging/package.sh [--cross | --debian | --windows | --linux | --next-version]
+# file (<package>.sha256) beside it. With --linux, every Linux package of
+# the rows of packaging/architectures.txt (or of the ROWs named), each in
+# the build root of the release its row names (tests/checks/clean_root.sh,
+# made first where the day has none; needs root and mmdebstrap) by Debian's
+# own build (packaging/debian_build.sh): the source package, made in the
+# oldest release's root, then each row's .deb and -dbgsym, with their
+# .buildinfo and .changes, and its static .tar.gz on musl; the roots of two
+# releases build side by side. With --windows the .zip and the .msi of
+# 64-bit and of 32-bit (x86) Windows. --next-version repacks this
+# version's amd64 .deb as the next patch version, into build/packages/next/:
+# the .deb to upgrade to.
+# The Linux packages take every time from the changelog, as a rebuild of
+# the source package does; the .zip and the .msi from SOURCE_DATE_EPOCH, by
+# default the last commit's time, so the same commit gives the same bytes.
+# A preset's build folder that is there already (build/<preset>, the
+# checks' own or a developer's) is used as it is; otherwise packaging makes
+# one of its own beside it, build/package-<preset>, which builds only what
+# ships (no tests, no benchmarks).
+# Usage: packaging/package.sh --linux [ROW...] | --windows | --next-version
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Every timestamp comes from one time: SOURCE_DATE_EPOCH as given, else the
@@ -41,11 +41,11 @@ out=build/packages
 need() {  # command, the Debian package that has it
   command -v "$1" >/dev/null || { echo "package.sh: needs $1 (apt-get install $2)" >&2; exit 1; }
 }
-need cmake cmake
-# CPack's archives store each file's owner as it finds it: under fakeroot it
-# finds root, whoever builds, as Debian's own package builds do.
-need fakeroot fakeroot
 if [[ ${1:-} == --windows ]]; then
+  need cmake cmake
+  # CPack's archives store each file's owner as it finds it: under fakeroot
+  # it finds root, whoever builds, as Debian's own package builds do.
+  need fakeroot fakeroot
   need wixl wixl
   need msibuild msitools
   need faketime faketime
@@ -56,27 +56,57 @@ mkdir -p "$out"
 # shellcheck source=packaging/package_name.sh
 source packaging/package_name.sh
 
-# Builds a preset's packages and copies them, with their checksum files, to
-# build/packages/. The folder is the preset's build folder under build/:
-# the preset's name, or for cross and cross-musl the row that RECTANGLE_ARCH
-# names, as <row> and <row>-musl.
-build() {  # preset [folder]
-  local preset=$1 folder=${2:-$1}
-  local dir=build/$folder
+# Builds a Windows preset's packages and copies them, with their checksum
+# files, to build/packages/.
+build() {  # preset
+  local dir=build/$1 suffix made
   if [[ ! -f $dir/CMakeCache.txt ]]; then
-    dir=build/package-$folder
-    cmake --preset "$preset" -B "$dir" -DBUILD_TESTING=OFF >/dev/null
+    dir=build/package-$1
+    cmake --preset "$1" -B "$dir" -DBUILD_TESTING=OFF >/dev/null
   fi
   cmake --build "$dir" >/dev/null
-  (cd "$dir" && fakeroot cpack) >"$dir/cpack.log" 2>&1 ||
-    { cat "$dir/cpack.log"; exit 1; }
-  local suffixes=(tar.gz) suffix made
-  [[ $preset == windows* ]] && suffixes=(zip msi)
-  for suffix in "${suffixes[@]}"; do
-    made=$dir/$(basename "$(package_name "$folder" "$suffix")")
+  (cd "$dir" && fakeroot cpack) >"$dir/cpack.log" 2>&1 || { cat "$dir/cpack.log"; exit 1; }
+  for suffix in zip msi; do
+    made=$dir/$(basename "$(package_name "$1" "$suffix")")
     [[ -f $made ]] || { cat "$dir/cpack.log"; echo "package.sh: CPack made no $made" >&2; exit 1; }
     cp "$made" "$made.sha256" "$out/"
   done
+}
+
+# Each row's packages from its release's build root, and the source package.
+linux() {  # rows
+  local folder=build/debian oldest suite row file pids=() failed=0
+  # shellcheck disable=SC2046 # one word a row
+  (($#)) || set -- $(packaging/architectures.sh | cut -d' ' -f1)
+  oldest=$(awk '$1 == "oldest" { print $2 }' packaging/suites.txt)
+  declare -A rows=([$oldest]="")
+  for row; do
+    suite=$(packaging/architectures.sh | awk -v row="$row" '$1 == row { print $4 }')
+    [[ -n $suite ]] || { echo "package.sh: packaging/architectures.txt has no row $row" >&2; exit 1; }
+    rows[$suite]+=" $row"
+  done
+  for suite in "${!rows[@]}"; do
+    # shellcheck disable=SC2046 # one word a package
+    tests/checks/clean_root.sh image "build-$suite" --suite "$suite" --build-root \
+      $(packaging/package_list.sh --suite "$suite" root-build)
+  done
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  git archive --prefix="rectangle-$(<VERSION)/" HEAD | tar -x -C "$folder"
+  tests/checks/clean_root.sh run "build-$oldest" "packaging/debian_build.sh source $folder"
+  for suite in "${!rows[@]}"; do
+    if [[ -n ${rows[$suite]} ]]; then
+      tests/checks/clean_root.sh run "build-$suite" "packaging/debian_build.sh rows $folder${rows[$suite]}" &
+      pids+=($!)
+    fi
+  done
+  for row in "${pids[@]}"; do wait "$row" || failed=1; done
+  ((!failed)) || exit 1
+  for file in "$folder"/*.{dsc,tar.xz,buildinfo,changes} "$folder"/*/*.{deb,buildinfo,changes}; do
+    cp "$file" "$out/"
+    (cd "$out" && sha256sum -- "${file##*/}" >"${file##*/}.sha256")
+  done
+  for row; do cp "$folder/$row"/musl/*.tar.gz{,.sha256} "$out/"; done
 }
 
 if [[ ${1:-} == --next-version ]]; then
@@ -95,37 +125,15 @@ if [[ ${1:-} == --next-version ]]; then
   ls "$out/next"
   exit 0
 fi
-cross() {
-  while read -r architecture _ <&3; do
-    RECTANGLE_ARCH=$architecture build cross-musl "$architecture-musl"
-  done 3< <(packaging/architectures.sh)
-}
-# Each file the Debian build made for a release, with its checksum file.
-debian() {
-  local folder=build/debian file
-  # shellcheck disable=SC2046 # one word a package
-  tests/checks/clean_root.sh image build --build-root $(packaging/package_list.sh root-build)
-  rm -rf "$folder"
-  mkdir -p "$folder"
-  git archive --prefix="rectangle-$(<VERSION)/" HEAD | tar -x -C "$folder"
-  tests/checks/clean_root.sh run build packaging/debian_build.sh
-  for file in "$folder"/*.{dsc,tar.xz,buildinfo,changes} "$folder"/*/*.{deb,buildinfo,changes}; do
-    cp "$file" "$out/"
-    (cd "$out" && sha256sum -- "${file##*/}" >"${file##*/}.sha256")
-  done
-}
 case ${1:-} in
 --windows)
   build windows
   build windows-i686
   ;;
---cross) cross ;;
---debian) debian ;;
 --linux)
-  build musl
-  cross
-  debian
+  shift
+  linux "$@"
   ;;
-*) build musl ;;
+*) sed -n 's/^# Usage: //p' "$0" >&2; exit 2 ;;
 esac
 cat "$out"/*.sha256

@@ -1,30 +1,29 @@
 #!/usr/bin/env bash
-# Reads packaging/debian-packages.txt. A line that names a row's fields
-# (<triple>, <debian>) stands for one line per other architecture of
-# packaging/architectures.txt, or for ARCH's alone, with its fields filled in.
+# Reads packaging/debian-packages.txt. A line that names <debian> stands for
+# one line per row of packaging/architectures.txt but this machine's, or
+# with --suite for those of that release, with the row's name filled in.
 # With no NAME: every line but the comments, "NAME package...". With NAMEs:
 # the packages of those lines, once each, for `apt-get install`.
-# Usage: packaging/package_list.sh [--arch ARCH] [NAME...]
+# Usage: packaging/package_list.sh [--suite SUITE] [NAME...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-arch=
-if [[ ${1:-} == --arch ]]; then
-  arch=${2:?usage: packaging/package_list.sh [--arch ARCH] [NAME...]}
+suite=
+if [[ ${1:-} == --suite ]]; then
+  suite=${2:?usage: packaging/package_list.sh [--suite SUITE] [NAME...]}
   shift 2
 fi
-rows=$(packaging/architectures.sh)
+native=$(dpkg --print-architecture)
+rows=$(packaging/architectures.sh "$suite" | awk -v native="$native" '$1 != native { print $1 }')
 lines() {
-  local name packages debian triple packages_of_row
+  local name packages row
   while read -r name packages; do
-    if [[ $packages != *'<'* ]]; then
+    if [[ $packages != *'<debian>'* ]]; then
       echo "$name $packages"
       continue
     fi
-    while read -r debian _ _ triple; do
-      [[ -z $arch || $arch == "$debian" ]] || continue
-      packages_of_row=${packages//<triple>/$triple}
-      echo "$name ${packages_of_row//<debian>/$debian}"
-    done <<<"$rows"
+    for row in $rows; do
+      echo "$name ${packages//<debian>/$row}"
+    done
   done < <(grep -Ev '^(#|$)' packaging/debian-packages.txt)
 }
 if (($# == 0)); then

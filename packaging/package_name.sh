@@ -6,7 +6,7 @@
 # rectangle-<version>-<system>-<processor>.tar.gz, .zip or .msi, the
 # processor as packaging/architectures.txt writes it (x86_64 and x86 for
 # Windows). The folders: release and musl (this machine), <row> and
-# <row>-musl (another row of the table), windows and windows-i686.
+# <row>-musl (any row of the table), windows and windows-i686.
 package_name() {  # folder, suffix
   local folder=$1 suffix=${2#.} version debian processor system=Linux
   version=$(<VERSION)
@@ -16,7 +16,7 @@ package_name() {  # folder, suffix
   *)
     debian=${folder%-musl}
     [[ $debian == release || $debian == musl ]] && debian=$(dpkg --print-architecture)
-    processor=$(awk -F' *[|] *' -v row="$debian" '$1 == row { print $4 }' packaging/architectures.txt)
+    processor=$(awk -F' *[|] *' -v row="$debian" '$1 == row { print $3 }' packaging/architectures.txt)
     ;;
   esac
   if [[ $suffix == deb ]]; then

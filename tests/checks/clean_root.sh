@@ -19,10 +19,11 @@
 #          makes clean-root/NAME.tar in the cache unless it exists for the
 #          same suite, packages and day; of SUITE (by default the oldest of
 #          packaging/suites.txt); with --build-root, a root to build
-#          the .debs in, of the release suite alone (every architecture's
-#          libc6 has one version there): mmdebstrap's buildd variant with
-#          every architecture of packaging/architectures.txt added, and
-#          debian/control's build dependencies for each (apt-get build-dep)
+#          the packages of SUITE's rows of packaging/architectures.txt in,
+#          of the release suite alone (every architecture's libc6 has one
+#          version there): mmdebstrap's buildd variant with each row's
+#          architecture added, and debian/control's build dependencies for
+#          each (apt-get build-dep)
 #        tests/checks/clean_root.sh path NAME
 #          prints where the image is
 #        tests/checks/clean_root.sh run NAME COMMAND
@@ -79,9 +80,10 @@ image)
       --customize-hook="copy-in debian/control /tmp/build-dep/debian"
       --customize-hook='chroot "$1" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -qq /tmp/build-dep')
     while read -r row _; do
+      [[ $row != "$(dpkg --print-architecture)" ]] || continue
       architectures+=,$row
       hooks+=(--customize-hook="chroot \"\$1\" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -qq -a $row -P cross /tmp/build-dep")
-    done < <(packaging/architectures.sh)
+    done < <(packaging/architectures.sh "$release")
     # shellcheck disable=SC2016
     hooks+=(--customize-hook='rm -rf "$1/tmp/build-dep"' --architectures="$architectures")
     recipe="$architectures $(printf '%s\n' "${hooks[@]}" | cat - debian/control | sha256sum | cut -c1-16)"

@@ -31,9 +31,10 @@
 #            (-Wl,-pie,--no-dynamic-linker), which blhc does not read as -pie
 #            (the binary's type is checked).
 # Usage: tests/checks/hardening.sh [folder...]
-#        (a build folder, build/musl build/<row>-musl build/windows
-#        build/windows-i686, or a Debian build's, build/debian/<row>, as
-#        packaging/debian_build.sh leaves it; default: build/musl
+#        (a build folder, such as build/musl, build/windows,
+#        build/windows-i686 or a row's musl tree, build/debian/<row>/musl,
+#        or a Debian build's, build/debian/<row>, as
+#        packaging/debian_build.sh leaves them; default: build/musl
 #        build/windows; a folder with nothing built fails: there is nothing
 #        to vouch for)
 # shellcheck source=prologue.sh

@@ -13,13 +13,13 @@
 # then either .msi installed over the other, which leaves one rectangle.
 # With --cross: the .tar.gz and the .deb of each other Linux architecture,
 # the command from each run under qemu-user: the .tar.gz's here, each
-# .deb's installed in the build root beside its architecture's libc6
-# (--installed, which runs there).
+# .deb's installed in its release's build root beside its architecture's
+# libc6 (--installed SUITE, which runs there).
 # With --lintian, in a root of the newest suite (packaging/suites.txt),
 # whose lintian knows the newest policy: its verdict on every .changes
 # together (the source package's, and each architecture's .deb, -dbgsym
 # and .buildinfo).
-# Usage: tests/checks/packages.sh [--windows | --windows-i686 | --cross | --installed | --lintian]
+# Usage: tests/checks/packages.sh [--windows | --windows-i686 | --cross | --installed SUITE | --lintian]
 # shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
 version=$(<VERSION)
@@ -329,15 +329,17 @@ $name/share/zsh/site-functions/_rectangle" "$(tar tzf "$tgz" | grep -v '/$')" ||
 }
 
 if [[ ${1:-} == --installed ]]; then
-  # In the build root: each other architecture's .deb installed beside its
-  # libc6, and its command run from the PATH under that row's qemu-user,
-  # which finds the row's loader where the binary names it.
+  # In a build root: each other architecture's .deb of its release
+  # installed beside its libc6, and its command run from the PATH under
+  # that row's qemu-user, which finds the row's loader where the binary
+  # names it.
   while read -r architecture _ emulator _ <&3; do
+    [[ $architecture != "$(dpkg --print-architecture)" ]] || continue
     dpkg -i "$(package_name "$architecture" deb)" >/dev/null
     check_reports "the $architecture deb" "$emulator" "$(command -v rectangle)"
     dpkg -r rectangle >/dev/null
     echo "deb: rectangle_${version}_$architecture.deb: installed beside libc6:$architecture, report as expected"
-  done 3< <(packaging/architectures.sh)
+  done 3< <(packaging/architectures.sh "${2:?usage: --installed SUITE}")
   exit 0
 fi
 if [[ ${1:-} == --lintian ]]; then
@@ -356,14 +358,18 @@ if [[ ${1:-} == --lintian ]]; then
   exit 0
 fi
 if [[ ${1:-} == --cross ]]; then
-  while read -r architecture processor emulator _ <&3; do
+  suites=
+  while read -r architecture processor emulator suite <&3; do
+    [[ $architecture != "$(dpkg --print-architecture)" ]] || continue
     check_tgz "$architecture-musl" "$processor" "$emulator"
     check_deb "$architecture"
+    suites+=" $suite"
   done 3< <(packaging/architectures.sh)
-  tests/checks/clean_root.sh run build "tests/checks/packages.sh --installed"
+  for suite in $(xargs -n1 <<<"$suites" | sort -u); do
+    tests/checks/clean_root.sh run "build-$suite" "tests/checks/packages.sh --installed $suite"
+  done
   exit 0
 fi
-
 check_deb "$(dpkg --print-architecture)"
 check_reports "the $(dpkg --print-architecture) deb" "" "$work/deb/usr/bin/rectangle"
 checksums "rectangle_${version}_source.changes" "rectangle_$version.dsc" \

@@ -3,16 +3,17 @@
 # with everything it knows how to vary varied (environment, build path,
 # kernel, address-space layout, CPU count, time, home folder, locale, PATH,
 # time zone, umask), and compares every artifact byte for byte with this
-# tree's own (its control build): here, the committed tree, for the .tar.gz
-# of every architecture (static binaries on musl), the .zip, the .msi and
-# their checksum files (the second build packages in folders of its own,
-# build/package-<preset>); in the build root, the source package, for
-# itself (.dsc and .tar.xz) and every architecture's .deb and -dbgsym
-# (packaging/debian_build.sh, with nocheck: the tests, which the control
-# build ran, are neither built nor run, so faketime's clock never reaches
-# a test program under qemu-user; the same bytes show that a build with
-# the tests makes the same packages as one without). Not the .buildinfo
-# and .changes, which record the build's date and environment.
+# tree's own (its control build): here, the committed tree, for the .zip,
+# the .msi and their checksum files (the second build packages in folders
+# of its own, build/package-<preset>); in each release's build root, the
+# source package, for every row of that release its .deb, -dbgsym and
+# .tar.gz (static on musl) with its checksum file, and in the oldest's the
+# source package itself (.dsc and .tar.xz) (packaging/debian_build.sh,
+# with nocheck: the tests, which the control build ran, are neither built
+# nor run, so faketime's clock never reaches a test program under
+# qemu-user; the same bytes show that a build with the tests makes the
+# same packages as one without). Not the .buildinfo and .changes, which
+# record the build's date and environment.
 # The second build is an ordinary user's (nobody's, when the check runs as
 # root): the same bytes mean the same owners, and the control build's
 # archives record root (0/0) as every member's owner, so that root's
@@ -28,34 +29,42 @@
 #                 (unshare -r), which a process in a chroot (a clean root
 #                 such as CI's) may not make, or else through `sudo -h`,
 #                 which Debian 12's sudo refuses for running a command.
-# Needs this tree's packages (packaging/package.sh, --cross, --windows and
-# --debian), made from the commit itself, unchanged, and the build root.
-# Usage: tests/checks/reproducible.sh  (--debian: the build root's half,
-#        which the check runs there)
+# Needs this tree's packages (packaging/package.sh --linux and --windows),
+# made from the commit itself, unchanged, and the build roots.
+# Usage: tests/checks/reproducible.sh  (--debian SUITE: a build root's
+#        half, which the check runs there)
 # shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
 excluded=(--vary=-fileordering --vary=-user_group --vary=-domain_host)
 version=$(<VERSION)
 if [[ ${1:-} == --debian ]]; then
-  debian="rectangle_$version.dsc rectangle_$version.tar.xz rectangle_${version}_*.deb
-    rectangle-dbgsym_${version}_*.deb"
-  artifacts='artifacts/*'
-  # From the source package alone, as anyone rebuilds it.
-  build="mkdir out && dpkg-source -x rectangle_$version.dsc out/rectangle-$version >/dev/null &&
-    DEB_BUILD_OPTIONS=nocheck out/rectangle-$version/packaging/debian_build.sh \"\$PWD/out\" &&
-    mkdir artifacts &&
-    cp out/*.dsc out/*.tar.xz out/*/*.deb artifacts/"
+  suite=${2:?usage: --debian SUITE}
+  # shellcheck source=packaging/package_name.sh
+  source packaging/package_name.sh
   mkdir -p "$work/source" "$work/control/source-root/artifacts"
   cp "build/packages/rectangle_$version.dsc" "build/packages/rectangle_$version.tar.xz" "$work/source/"
-  # The patterns are to be expanded here.
-  # shellcheck disable=SC2086
-  (cd build/packages && cp $debian "$work/control/source-root/artifacts/")
+  # From the source package alone, as anyone rebuilds it; in the oldest
+  # release's root, the source package too, from its own unpacking.
+  script=out/rectangle-$version/packaging/debian_build.sh
+  build="mkdir out && dpkg-source -x rectangle_$version.dsc out/rectangle-$version >/dev/null"
+  kept=()
+  if [[ $suite == "$(suite oldest)" ]]; then
+    build+=" && $script source out"
+    kept=("$work/source"/*)
+  else
+    build+=" && cp rectangle_$version.dsc rectangle_$version.tar.xz out/"
+  fi
+  build+=" && DEB_BUILD_OPTIONS=nocheck $script rows out && mkdir artifacts &&
+    cp ${kept[*]:+out/*.dsc out/*.tar.xz} out/*/*.deb out/*/musl/*.tar.gz* artifacts/"
+  while read -r row _; do
+    kept+=("$(package_name "$row" deb)" "build/packages/rectangle-dbgsym_${version}_$row.deb"
+      "$(package_name "$row-musl" tar.gz)" "$(package_name "$row-musl" tar.gz).sha256")
+  done < <(packaging/architectures.sh "$suite")
+  cp "${kept[@]}" "$work/control/source-root/artifacts/"
+  artifacts='artifacts/*'
 else
-  artifacts='build/packages/*.tar.gz build/packages/*.zip build/packages/*.msi
-    build/packages/*.tar.gz.sha256 build/packages/*.zip.sha256 build/packages/*.msi.sha256'
-  artifacts=$(xargs <<<"$artifacts")
-  build="packaging/package.sh >/dev/null && packaging/package.sh --cross >/dev/null &&
-    packaging/package.sh --windows >/dev/null"
+  artifacts='build/packages/*.zip build/packages/*.msi build/packages/*.zip.sha256 build/packages/*.msi.sha256'
+  build="packaging/package.sh --windows >/dev/null"
   [[ -z $(git status --porcelain --untracked-files=no) ]] ||
     fail "the tree differs from its commit: its packages are not the commit's"
   SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
@@ -101,7 +110,9 @@ else
   exit 1
 fi
 [[ ${1:-} != --debian ]] || exit 0
-tests/checks/clean_root.sh run build "tests/checks/reproducible.sh --debian"
+for suite in $(packaging/architectures.sh | cut -d' ' -f4 | sort -u); do
+  tests/checks/clean_root.sh run "build-$suite" "tests/checks/reproducible.sh --debian $suite"
+done
 
 # Every member of every archive owned by root, as the control build made them.
 owners() {  # name, then a tar listing on standard input
