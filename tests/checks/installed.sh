@@ -32,8 +32,8 @@ source "$(dirname "$0")/prologue.sh"
 [[ -f /etc/debian_version && $(id -u) == 0 ]] || fail "run this as root in a clean root"
 
 # package_name: a package's name.
-# shellcheck source=packaging/package_name.sh
-source packaging/package_name.sh
+# shellcheck source=tests/checks/package_name.sh
+source tests/checks/package_name.sh
 tarball=$(package_name musl tar.gz)
 
 # Every file and folder under a prefix, with its mode and owner, but for

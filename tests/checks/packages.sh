@@ -67,8 +67,8 @@ $(tail -n 20 "$work/msiexec.log" 2>/dev/null | tr -d '\r')"
 }
 
 # package_name: a package's name.
-# shellcheck source=packaging/package_name.sh
-source packaging/package_name.sh
+# shellcheck source=tests/checks/package_name.sh
+source tests/checks/package_name.sh
 
 # Each package, by its name, with its checksum.
 checksums() {  # package files

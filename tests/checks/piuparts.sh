@@ -2,8 +2,8 @@
 # Debian's piuparts on the .deb, in a clean Debian root of our own of the
 # suite named (the clean root `bare-SUITE`, tests/checks/clean_root.sh):
 # installed and purged, then installed from a local repository that serves
-# this version and upgraded to the next one (packaging/package.sh
-# --next-version), and purged. It fails on a file left behind, a maintainer
+# this version and upgraded to the next one (this version's .deb repacked
+# one patch level up: an upgrade goes by the package's version), and purged. It fails on a file left behind, a maintainer
 # script's fault or a dependency that does not resolve. An upgrade it cannot set up it skips without failing, so its
 # log must show the upgrade.
 # Usage: tests/checks/piuparts.sh SUITE  (needs root, the .debs and the image)
@@ -13,11 +13,15 @@ release=${1:?usage: tests/checks/piuparts.sh SUITE}
 [[ $(id -u) == 0 ]] || fail "needs root"
 need piuparts piuparts
 # package_name: a package's name.
-# shellcheck source=packaging/package_name.sh
-source packaging/package_name.sh
+# shellcheck source=tests/checks/package_name.sh
+source tests/checks/package_name.sh
 deb=$PWD/$(package_name release deb)
-next=$(echo "$PWD"/build/packages/next/rectangle_*_"$(dpkg --print-architecture)".deb)
-[[ -f $next ]] || fail "no next version: run packaging/package.sh --next-version"
+[[ -f $deb ]] || fail "no $deb: run packaging/package.sh --linux"
+version=$(awk -F. '{ printf "%d.%d.%d", $1, $2, $3 + 1 }' VERSION)
+next=$work/rectangle_${version}_$(dpkg --print-architecture).deb
+dpkg-deb -R "$deb" "$work/next"
+sed -i "s/^Version: .*/Version: $version/" "$work/next/DEBIAN/control"
+dpkg-deb --root-owner-group -b "$work/next" "$next" >/dev/null
 image=$(tests/checks/clean_root.sh path "bare-$release")
 [[ -s $image ]] || fail "no $image: run tests/checks/clean_root.sh image bare-$release --suite $release"
 mkdir "$work/repository"

@@ -39,8 +39,8 @@ excluded=(--vary=-fileordering --vary=-user_group --vary=-domain_host)
 version=$(<VERSION)
 if [[ ${1:-} == --debian ]]; then
   suite=${2:?usage: --debian SUITE}
-  # shellcheck source=packaging/package_name.sh
-  source packaging/package_name.sh
+  # shellcheck source=tests/checks/package_name.sh
+  source tests/checks/package_name.sh
   mkdir -p "$work/source" "$work/control/source-root/artifacts"
   cp "build/packages/rectangle_$version.dsc" "build/packages/rectangle_$version.tar.xz" "$work/source/"
   # From the source package alone, as anyone rebuilds it; in the oldest

@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# Sourced by the scripts that make or read the packages: package_name FOLDER
+# Sourced by the checks that read the packages: package_name FOLDER
 # SUFFIX prints the path under build/packages/ of the package with that
 # suffix that the build folder makes: dpkg's rectangle_<version>_<Debian's
 # name>.deb, and, by our CPack settings (cmake/packaging.cmake),
