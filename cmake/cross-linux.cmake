@@ -1,9 +1,7 @@
-# Cross-builds for another row of packaging/architectures.txt,
-# RECTANGLE_ARCHITECTURE (the preset cross-musl takes it from
-# RECTANGLE_ARCH), with Debian's cross compiler for it, as the row's build
-# root holds it (crossbuild-essential-<row>); test programs run under the
-# row's qemu-user, with the row's loader and C library of the same root.
-# The projects that CMake builds to try the compiler read this file too.
+# Cross-builds for the row RECTANGLE_ARCHITECTURE of
+# packaging/architectures.txt (the preset cross-musl's RECTANGLE_ARCH) with
+# Debian's cross compiler, as the row's build root holds it; test programs
+# run under the row's qemu-user, with that root's loader and C library.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES RECTANGLE_ARCHITECTURE)
 if(NOT RECTANGLE_ARCHITECTURE)
   set(RECTANGLE_ARCHITECTURE "(unset)")
@@ -11,8 +9,7 @@ endif()
 include(${CMAKE_CURRENT_LIST_DIR}/architecture_row.cmake)
 list(GET RECTANGLE_ROW 2 RECTANGLE_PACKAGE_PROCESSOR)
 list(GET RECTANGLE_ROW 3 emulator)
-# The GNU triple and its processor (arm for both armhf and armel), as dpkg
-# knows them.
+# The GNU triple and its processor (arm for armhf and armel), dpkg's.
 foreach(variable GNU_TYPE GNU_CPU)
   execute_process(COMMAND dpkg-architecture -a${RECTANGLE_ARCHITECTURE} -qDEB_HOST_${variable}
                   OUTPUT_VARIABLE ${variable} OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET

@@ -1,10 +1,8 @@
-# How the command and its C yardstick are compiled and linked: hardened as a
-# distribution builds its own tools, and the same bytes from the same source
-# wherever and whenever it is built.
+# Hardened as a distribution builds its tools, and the same bytes from the
+# same source wherever it is built.
 include(CheckCXXCompilerFlag)
-# Position-independent code everywhere. The link flag comes with the link
-# mode (cmake/link_mode.cmake): CMake's own -pie would come last and undo
-# the static-pie link.
+# Position-independent code; the link flag is the link mode's (CMake's own
+# -pie would come last and undo the static-pie link).
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 add_library(rectangle_hardening INTERFACE)
@@ -23,9 +21,8 @@ if(NOT RECTANGLE_SANITIZE AND NOT RECTANGLE_FUZZ AND NOT RECTANGLE_COVERAGE)
     endif()
   endforeach()
   if(WIN32)
-    # Address-space layout randomization, a non-executable stack and heap,
-    # and no link time in the file; 64-bit entropy where the image is 64-bit
-    # (a 32-bit one has no such flag).
+    # Address-space randomization (64-bit entropy where the image is), a
+    # non-executable stack and heap, no link time in the file.
     target_link_options(rectangle_hardening INTERFACE -fstack-protector-strong
                         -Wl,--dynamicbase -Wl,--nxcompat -Wl,--no-insert-timestamp)
     if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -33,8 +30,7 @@ if(NOT RECTANGLE_SANITIZE AND NOT RECTANGLE_FUZZ AND NOT RECTANGLE_COVERAGE)
     endif()
   else()
     if(NOT RECTANGLE_MUSL_TRIPLE)
-      # The checked C library calls need optimization to see buffer sizes.
-      # musl has no checked calls: there the flag would promise nothing.
+      # Checked calls need optimization to see buffer sizes; musl has none.
       target_compile_options(rectangle_hardening INTERFACE
         $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3>)
     endif()

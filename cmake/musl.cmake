@@ -1,13 +1,10 @@
-# The command on musl: a static start-up that sets up no loader, takes no
-# heap and opens no file. The compiler stays the system's own, configured
-# for the GNU C library: the command uses only header-only parts of its C++
-# library, so those headers are kept, musl's headers take the place of the
-# GNU C library's, and the program is linked from musl's start files and
-# libc.a with nothing else but the compiler's own support library.
-#
-# Sets up rectangle_libc (the headers, for everything the command is built
-# from) and the musl link of rectangle_link_mode. Needs Debian's musl-dev
-# for the target (musl-dev:<arch>): RECTANGLE_MUSL_TRIPLE names its folders.
+# The command on musl, static: no loader, no heap, no file at start-up. The
+# compiler stays the system's own: the command uses only header-only parts
+# of its C++ library, whose headers are kept; musl's headers take the place
+# of the GNU C library's, and the link takes musl's start files and libc.a
+# and the compiler's support library alone. Sets up rectangle_libc and the
+# musl link of rectangle_link_mode, from musl-dev:<arch>'s folders, which
+# RECTANGLE_MUSL_TRIPLE names.
 
 set(musl_include /usr/include/${RECTANGLE_MUSL_TRIPLE})
 set(musl_lib /usr/lib/${RECTANGLE_MUSL_TRIPLE})
@@ -16,8 +13,7 @@ if(NOT EXISTS ${musl_lib}/libc.a OR NOT EXISTS ${musl_include}/stdlib.h)
                       "(apt-get install musl-dev:<architecture>)")
 endif()
 
-# The compiler's own header folders: its C++ library's and its built-in
-# ones (stddef.h, stdint.h's backing), not the GNU C library's.
+# The compiler's own header folders (its C++ library's, its built-in ones).
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -x c++ -E -Wp,-v /dev/null
                 OUTPUT_QUIET ERROR_VARIABLE search COMMAND_ERROR_IS_FATAL ANY)
 string(REGEX MATCH "search starts here:\n(.*)End of search list" search "${search}")
@@ -39,8 +35,7 @@ if(NOT cxx_library_include OR NOT compiler_include)
   message(FATAL_ERROR "cannot tell the C++ library's headers from the C library's in: ${search}")
 endif()
 
-# -isystem joined to its folder: CMake keeps one of each option, and the
-# order is the search order.
+# -isystem joined to its folder: CMake keeps one of each option, in order.
 list(TRANSFORM cxx_library_include PREPEND -isystem)
 target_compile_options(rectangle_libc INTERFACE -nostdinc
   # The C++ library, configured for the GNU C library, asks that library
@@ -49,9 +44,8 @@ target_compile_options(rectangle_libc INTERFACE -nostdinc
   "$<$<COMPILE_LANGUAGE:CXX>:${cxx_library_include}>"
   -isystem${compiler_include} -isystem${musl_include})
 
-# Static and position-independent: musl's rcrt1.o relocates the program
-# itself, on every architecture. The start and end files go around the
-# program's objects in the order the compiler driver would give them.
+# Static-pie: musl's rcrt1.o relocates the program itself. The start and
+# end files go around the objects as the compiler driver would put them.
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=crtbeginS.o
                 OUTPUT_VARIABLE crtbegin OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=crtendS.o
@@ -63,7 +57,7 @@ execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-libgcc-file-name
 target_link_options(rectangle_link_mode INTERFACE -nostdlib -static
                     -Wl,-pie,--no-dynamic-linker,-z,text -Wl,--gc-sections
                     ${musl_lib}/rcrt1.o ${musl_lib}/crti.o ${crtbegin})
-# libgcc: what the processor lacks, such as 64-bit division on 32-bit ones;
-# it calls back into the C library (raise, for a division by zero on ARM).
+# libgcc (64-bit division on 32-bit processors) calls back into the C
+# library (raise, for a division by zero on ARM).
 target_link_libraries(rectangle_link_mode INTERFACE -Wl,--start-group ${musl_lib}/libc.a ${libgcc}
                                                     -Wl,--end-group ${crtend} ${musl_lib}/crtn.o)

@@ -1,18 +1,14 @@
 #!/usr/bin/env bash
-# Debian's build of the command, run in a build root
-# (tests/checks/clean_root.sh image build-<release> --build-root).
-# `source`, in the oldest release's root: the source package, from the tree
-# exported into FOLDER/rectangle-<version>/. `rows`: from FOLDER's source
-# package, each row's packages, by default those of this root's release
-# (packaging/architectures.txt), side by side, each in FOLDER/<row>/: its
-# .deb and -dbgsym, built by dpkg-buildpackage -a<row> in a copy of its own
-# (dpkg-source -x: source/) with its tests and its log (build.log, for
-# blhc); then its static .tar.gz on musl, built from that copy into musl/
-# (the preset musl, or cross-musl for another processor) with warnings as
-# errors, its end-to-end tests run by the Debian build's program. No
-# SOURCE_DATE_EPOCH comes in: every time is the changelog's, as anyone's
-# build of the source package takes it. With nocheck in DEB_BUILD_OPTIONS,
-# the tests are not built or run; the bytes are the same.
+# Debian's build of the command, in a build root (tests/checks/clean_root.sh).
+# `source`: the source package, from FOLDER/rectangle-<version>/. `rows`:
+# from it, each row's packages (by default those of this root's release),
+# side by side, in FOLDER/<row>/: the .deb and -dbgsym, by dpkg-buildpackage
+# -a<row> in a copy of its own (source/; build.log, for blhc), then the
+# static .tar.gz on musl from that copy (musl/: the preset musl or
+# cross-musl, warnings as errors, tested by the Debian build's end-to-end
+# program). Every time is the changelog's, as anyone's build of the source
+# package takes it. With nocheck in DEB_BUILD_OPTIONS, no test is built or
+# run; the bytes are the same.
 # Usage: packaging/debian_build.sh source FOLDER
 #        packaging/debian_build.sh rows FOLDER [ROW...]
 set -euo pipefail
@@ -34,8 +30,8 @@ fi
 [[ $mode == rows ]] || usage
 # shellcheck disable=SC2046 # one word a row
 (($#)) || set -- $(packaging/architectures.sh "$(. /etc/os-release && echo "$VERSION_CODENAME")" | cut -d' ' -f1)
-# One build per core at a time, each with one job: every core busy, and no
-# more compilers and emulated tests at once than the machine's memory holds.
+# One build per core, each with one job: no more compilers and emulated
+# tests at once than the machine's memory holds.
 build_row() {  # row
   local row=$1 profiles=() preset=musl musl=$out/$1/musl tests
   rm -rf "${out:?}/$row"

@@ -1,19 +1,16 @@
 #!/usr/bin/env bash
 # Builds the release packages into build/packages/, each with its checksum
 # file (<package>.sha256) beside it.
-# --linux: every Linux package of the rows of packaging/architectures.txt
-#   (or of the ROWs named), by Debian's own build (packaging/debian_build.sh)
-#   in the build root of each row's release (tests/checks/clean_root.sh,
-#   made first where the day has none; needs root and mmdebstrap), two
-#   releases' side by side: the source package, in the oldest's root, then
-#   each row's .deb, -dbgsym, .buildinfo, .changes and static .tar.gz on
-#   musl, every time the changelog's, as a rebuild of the source package
-#   takes it.
+# --linux: every Linux package of the table's rows (or of the ROWs named),
+#   by packaging/debian_build.sh in the build root of each row's release
+#   (tests/checks/clean_root.sh, made first where the day has none; needs
+#   root and mmdebstrap), two releases' side by side: the source package, in
+#   the oldest's root, then each row's .deb, -dbgsym, .buildinfo, .changes
+#   and static .tar.gz on musl.
 # --windows: the .zip and the .msi of 64-bit and of 32-bit (x86) Windows,
 #   every time from SOURCE_DATE_EPOCH (by default the last commit's), with
-#   umask 022 and in UTC, as dpkg-buildpackage pins them (a .zip stores local
-#   times); from the preset's build folder where there is one, else from
-#   build/package-<preset>, which builds only what ships.
+#   umask 022 and in UTC (a .zip stores local times), from the preset's build
+#   folder, else from build/package-<preset>, which builds only what ships.
 # Usage: packaging/package.sh --linux [ROW...] | --windows
 set -euo pipefail
 cd "$(dirname "$0")/.."

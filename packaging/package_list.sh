@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
-# Reads packaging/debian-packages.txt. A line that names <debian> stands for
-# one line per row of packaging/architectures.txt but this machine's, or
-# with --suite for those of that release, with the row's name filled in.
-# With no NAME: every line but the comments, "NAME package...". With NAMEs:
-# the packages of those lines, once each, for `apt-get install`.
+# Reads packaging/debian-packages.txt, a line with <debian> once for each row
+# but this machine's (of the release SUITE): with no NAME every line, "NAME
+# package...", with NAMEs their packages, once each, for `apt-get install`.
 # Usage: packaging/package_list.sh [--suite SUITE] [NAME...]
 set -euo pipefail
 cd "$(dirname "$0")/.."

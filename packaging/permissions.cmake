@@ -1,7 +1,6 @@
-# Run by CPack on the staged files of every package, before it packs them:
-# each folder and file gets the permissions it is shipped with, whatever the
-# builder's umask gave the files that the build and the packaging scripts
-# made. Programs (bin/, .exe) are executable, everything else is not.
+# Run by CPack on the staged files before it packs them: each gets the
+# permissions it ships with, whatever the builder's umask. Folders and
+# programs (bin/, .exe) are executable, everything else is not.
 set(read_write OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 set(executable ${read_write} OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
 file(GLOB_RECURSE staged LIST_DIRECTORIES true "${CPACK_TEMPORARY_DIRECTORY}/*")

@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
 # Makes the release of the commit that CI checked: refuses a tree with
 # changes and a commit without its tag v<VERSION>, then builds every
-# package as the check `reproducible` builds them (packaging/package.sh --linux,
-# then --windows, in a fresh clone of the commit; the .debs and the source
-# package in the build root, which needs root and mmdebstrap), into
+# package as the check `reproducible` does (packaging/package.sh --linux,
+# as root, and --windows, in a fresh clone of the commit) into
 # build/packages/, each with its .sha256, all in one SHA256SUMS: what is
-# published. The source package is the source that README's build starts
-# from.
+# published.
 # Usage: packaging/release.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."

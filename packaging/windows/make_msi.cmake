@@ -1,11 +1,9 @@
 # Makes the .msi from the files CPack has staged (CPack's External
-# generator runs this script). wixl builds the installer; msibuild then adds
-# what wixl cannot express: the install folder on the system PATH, and fixed
-# summary information. Both run with the clock stopped at the time
-# SOURCE_DATE_EPOCH names (faketime -f: a clock that ran on from there would
-# stamp the file later on a slower or busier machine), in UTC (the time is
-# UTC; faketime reads it in the local zone otherwise), so that the same
-# sources give the same bytes.
+# generator runs this script). wixl builds the installer; msibuild adds what
+# wixl cannot express: the install folder on the system PATH, and fixed
+# summary information. Both run in UTC with the clock stopped at
+# SOURCE_DATE_EPOCH (faketime -f: a running clock would stamp the file later
+# on a slower machine), so that the same sources give the same bytes.
 cmake_minimum_required(VERSION 3.25)
 
 find_program(WIXL wixl REQUIRED)
@@ -25,22 +23,16 @@ set(version ${CPACK_RECTANGLE_VERSION})
 # The processor: x64, or x86 for a 32-bit build, which installs into the
 # 32-bit Program Files and has product and component codes of its own. Both
 # share the upgrade code: one replaces the other, whichever comes later.
-if(NOT DEFINED CPACK_RECTANGLE_MSI_ARCH)
-  set(CPACK_RECTANGLE_MSI_ARCH x64)
-endif()
 set(arch ${CPACK_RECTANGLE_MSI_ARCH})
-if(arch STREQUAL "x64")
-  set(PROGRAM_FILES ProgramFiles64Folder)
-  set(win64 yes)
-  set(template_platform x64)
-  set(code_prefix "")  # the codes of the first, 64-bit, packages stay as they were
-elseif(arch STREQUAL "x86")
+set(PROGRAM_FILES ProgramFiles64Folder)
+set(win64 yes)
+set(template_platform x64)
+set(code_prefix "")  # the codes of the first, 64-bit, packages stay as they were
+if(arch STREQUAL "x86")
   set(PROGRAM_FILES ProgramFilesFolder)
   set(win64 no)
   set(template_platform Intel)
   set(code_prefix "x86 ")
-else()
-  message(FATAL_ERROR "CPACK_RECTANGLE_MSI_ARCH is x64 or x86, not ${arch}")
 endif()
 # The upgrade code lives in the template: it ties every version of the
 # product together, so that a later one replaces an earlier one.

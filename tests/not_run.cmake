@@ -16,7 +16,7 @@ endif()
 file(STRINGS ${PROJECT_SOURCE_DIR}/tests/expected_skips.txt rectangle_left_out
      REGEX "^${rectangle_build_kind} +[a-z_]+ ")
 
-# A test that cannot run in this build, by design or for want of a tool, is
+# A test that cannot run here, by design or for want of a tool, is
 # registered all the same and reports itself skipped, with the reason.
 # rectangle_not_run(NAME REASON [LABELS label...])
 function(rectangle_not_run name reason)
@@ -26,8 +26,8 @@ function(rectangle_not_run name reason)
                                           LABELS "${arg_LABELS}")
 endfunction()
 
-# Whether this kind of build leaves out the test NAME by design: if it does,
-# the test is registered as not run, with the list's reason.
+# Whether this kind of build leaves out the test NAME by design (then it is
+# registered as not run, with the list's reason).
 # rectangle_left_out(NAME VARIABLE [LABELS label...])
 function(rectangle_left_out name variable)
   set(${variable} FALSE PARENT_SCOPE)
@@ -39,8 +39,8 @@ function(rectangle_left_out name variable)
   endforeach()
 endfunction()
 
-# A test that needs a program of this machine's (TOOL, from the Debian
-# package PACKAGE): without it, not run, and said so when configuring.
+# A test that needs a program of this machine's: without it, not run, and
+# said so when configuring.
 # rectangle_tool_test(NAME TOOL program PACKAGE package LABELS label...
 #                     COMMAND command...)
 function(rectangle_tool_test name)
