@@ -1,10 +1,8 @@
-# The command on musl, static: no loader, no heap, no file at start-up. The
-# compiler stays the system's own: the command uses only header-only parts
-# of its C++ library, whose headers are kept; musl's headers take the place
-# of the GNU C library's, and the link takes musl's start files and libc.a
-# and the compiler's support library alone. Sets up rectangle_libc and the
-# musl link of rectangle_link_mode, from musl-dev:<arch>'s folders, which
-# RECTANGLE_MUSL_TRIPLE names.
+# The command static on musl (musl-dev:<arch>'s folders, which
+# RECTANGLE_MUSL_TRIPLE names), with the system's own compiler: the command
+# uses only header-only parts of its C++ library, whose headers are kept,
+# and musl's take the place of the GNU C library's (rectangle_libc); the
+# link takes musl's start files, libc.a and libgcc alone.
 
 set(musl_include /usr/include/${RECTANGLE_MUSL_TRIPLE})
 set(musl_lib /usr/lib/${RECTANGLE_MUSL_TRIPLE})

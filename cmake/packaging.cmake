@@ -1,6 +1,5 @@
-# What `cmake --install` puts in place, and what CPack makes of it: a .tar.gz
-# of the static binary on musl (one layout with `cmake --install`, for any
-# prefix), a .zip and an .msi for Windows. The .deb is debian/'s.
+# What `cmake --install` puts in place, and CPack's packages of it: a .tar.gz
+# of the binary on musl, a .zip and an .msi for Windows (the .deb: debian/).
 
 find_program(GZIP gzip REQUIRED)
 
@@ -15,10 +14,8 @@ if(NOT changelog_Version STREQUAL PROJECT_VERSION)
   message(FATAL_ERROR "debian/changelog's newest entry is version ${changelog_Version}: "
                       "add an entry for version ${PROJECT_VERSION} (VERSION)")
 endif()
-set(build_time "$ENV{SOURCE_DATE_EPOCH}")
-set(ENV{SOURCE_DATE_EPOCH} ${changelog_Timestamp})
-string(TIMESTAMP RECTANGLE_RELEASE_DATE "%Y-%m-%d" UTC)
-set(ENV{SOURCE_DATE_EPOCH} "${build_time}")
+execute_process(COMMAND date -u -d @${changelog_Timestamp} +%F OUTPUT_VARIABLE RECTANGLE_RELEASE_DATE
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 configure_file(docs/rectangle.1.in rectangle.1 @ONLY)
 
 # Folders the install makes for its files get these permissions; parents
@@ -65,7 +62,6 @@ set(CPACK_PACKAGE_FILE_NAME
 set(CPACK_STRIP_FILES ON)
 # One compression thread: the same bytes whatever the machine's cores.
 set(CPACK_THREADS 1)
-# A <package>.sha256 beside each package, to check a download against.
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 
 if(WIN32)
@@ -73,7 +69,6 @@ if(WIN32)
   set(CPACK_EXTERNAL_ENABLE_STAGING ON)
   set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/packaging/windows/make_msi.cmake)
   set(CPACK_RECTANGLE_WXS_TEMPLATE ${PROJECT_SOURCE_DIR}/packaging/windows/rectangle.wxs.in)
-  set(CPACK_RECTANGLE_VERSION ${PROJECT_VERSION})
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(CPACK_RECTANGLE_MSI_ARCH x64)
   else()

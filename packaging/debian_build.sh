@@ -12,9 +12,7 @@
 # Usage: packaging/debian_build.sh source FOLDER
 #        packaging/debian_build.sh rows FOLDER [ROW...]
 set -euo pipefail
-usage() { sed -n 's/^#  *\(packaging\/debian_build.sh\)/usage: \1/p' "$0" >&2; exit 2; }
-(($# >= 2)) || usage
-mode=$1 out=$(realpath "$2")
+mode=${1:-} out=$(realpath "${2:?usage: packaging/debian_build.sh source|rows FOLDER [ROW...]}")
 shift 2
 cd "$(dirname "$0")/.."
 version=$(<VERSION)
@@ -27,7 +25,7 @@ if [[ $mode == source ]]; then
     { tail -40 "$out/source.log"; echo "debian_build.sh: the source package failed" >&2; exit 1; }
   exit 0
 fi
-[[ $mode == rows ]] || usage
+[[ $mode == rows ]] || { echo "debian_build.sh: no mode $mode (source, rows)" >&2; exit 2; }
 # shellcheck disable=SC2046 # one word a row
 (($#)) || set -- $(packaging/architectures.sh "$(. /etc/os-release && echo "$VERSION_CODENAME")" | cut -d' ' -f1)
 # One build per core, each with one job: no more compilers and emulated

@@ -1,16 +1,13 @@
 #!/usr/bin/env bash
-# Builds the release packages into build/packages/, each with its checksum
-# file (<package>.sha256) beside it.
-# --linux: every Linux package of the table's rows (or of the ROWs named),
-#   by packaging/debian_build.sh in the build root of each row's release
-#   (tests/checks/clean_root.sh, made first where the day has none; needs
-#   root and mmdebstrap), two releases' side by side: the source package, in
-#   the oldest's root, then each row's .deb, -dbgsym, .buildinfo, .changes
-#   and static .tar.gz on musl.
-# --windows: the .zip and the .msi of 64-bit and of 32-bit (x86) Windows,
-#   every time from SOURCE_DATE_EPOCH (by default the last commit's), with
-#   umask 022 and in UTC (a .zip stores local times), from the preset's build
-#   folder, else from build/package-<preset>, which builds only what ships.
+# Builds the release packages into build/packages/, each with its .sha256.
+# --linux: the source package and every row's (or the ROWs') .deb, -dbgsym,
+#   .buildinfo, .changes and static .tar.gz, by packaging/debian_build.sh in
+#   the build root of each row's release (made where the day has none; needs
+#   root and mmdebstrap), two releases' side by side.
+# --windows: the .zip and .msi of 64-bit and 32-bit (x86) Windows, with
+#   SOURCE_DATE_EPOCH's time (by default the last commit's), umask 022, in
+#   UTC, from the preset's build folder, else from build/package-<preset>,
+#   which builds only what ships.
 # Usage: packaging/package.sh --linux [ROW...] | --windows
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,7 +42,6 @@ windows() {
   done
 }
 
-# Each row's packages from its release's build root, and the source package.
 linux() {  # rows
   local folder=build/debian oldest suite row file pids=() failed=0
   # shellcheck disable=SC2046 # one word a row

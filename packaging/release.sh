@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
-# Makes the release of the commit that CI checked: refuses a tree with
-# changes and a commit without its tag v<VERSION>, then builds every
-# package as the check `reproducible` does (packaging/package.sh --linux,
-# as root, and --windows, in a fresh clone of the commit) into
-# build/packages/, each with its .sha256, all in one SHA256SUMS: what is
-# published.
+# Makes the release of the commit that CI checked, tagged v<VERSION> and
+# unchanged: every package, as the check `reproducible` builds them
+# (packaging/package.sh --linux, as root, and --windows, in a fresh clone),
+# into build/packages/, each with its .sha256, all in one SHA256SUMS.
 # Usage: packaging/release.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -11,17 +11,12 @@ find_program(MSIBUILD msibuild REQUIRED)
 find_program(FAKETIME faketime REQUIRED)
 find_program(TOUCH touch REQUIRED)
 
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-  set(epoch $ENV{SOURCE_DATE_EPOCH})
-else()
-  string(TIMESTAMP epoch "%s" UTC)
-endif()
-execute_process(COMMAND date -u -d @${epoch} "+%Y-%m-%d %H:%M:%S"
-                OUTPUT_VARIABLE build_time OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+# CMake's time is SOURCE_DATE_EPOCH where it is set.
+string(TIMESTAMP epoch "%s" UTC)
+string(TIMESTAMP build_time "%Y-%m-%d %H:%M:%S" UTC)
 
-set(version ${CPACK_RECTANGLE_VERSION})
-# The processor: x64, or x86 for a 32-bit build, which installs into the
-# 32-bit Program Files and has product and component codes of its own. Both
+set(version ${CPACK_PACKAGE_VERSION})
+# x86 installs into the 32-bit Program Files, with codes of its own; both
 # share the upgrade code: one replaces the other, whichever comes later.
 set(arch ${CPACK_RECTANGLE_MSI_ARCH})
 set(PROGRAM_FILES ProgramFiles64Folder)
@@ -34,15 +29,13 @@ if(arch STREQUAL "x86")
   set(template_platform Intel)
   set(code_prefix "x86 ")
 endif()
-# The upgrade code lives in the template: it ties every version of the
-# product together, so that a later one replaces an earlier one.
+# The template's upgrade code ties every version together.
 file(READ ${CPACK_RECTANGLE_WXS_TEMPLATE} template)
 if(NOT template MATCHES "UpgradeCode=\"([0-9A-F-]+)\"")
   message(FATAL_ERROR "no UpgradeCode in ${CPACK_RECTANGLE_WXS_TEMPLATE}")
 endif()
 set(upgrade_code ${CMAKE_MATCH_1})
-# Codes derived from the upgrade code: the same for the same version and
-# file, different for another.
+# Codes derived from it: the same for the same version and file.
 function(derived_guid name out)
   string(UUID guid NAMESPACE ${upgrade_code} NAME ${name} TYPE SHA1 UPPER)
   set(${out} ${guid} PARENT_SCOPE)
@@ -86,10 +79,9 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${FAKETIME} -f ${build_ti
                 WORKING_DIRECTORY ${staged}
                 COMMAND_ERROR_IS_FATAL ANY)
 
-# The folder goes at the end of the system PATH on install, and leaves it on
+# The folder goes at the end of the system PATH on install and leaves it on
 # removal ("=-*": set, remove with the component, system-wide; "[~];" keeps
-# what is there). These are the tables and actions that WiX's Environment
-# element would write.
+# what is there): what WiX's Environment element would write.
 function(msi_query sql)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${FAKETIME} -f ${build_time} ${MSIBUILD} ${msi} -q "${sql}"
                   COMMAND_ERROR_IS_FATAL ANY)
@@ -98,9 +90,8 @@ msi_query("CREATE TABLE `Environment` (`Environment` CHAR(72) NOT NULL, `Name` C
 msi_query("INSERT INTO `Environment` (`Environment`, `Name`, `Value`, `Component_`) VALUES ('PATH', '=-*PATH', '[~];[INSTALLDIR]', '${program_component}')")
 msi_query("INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('RemoveEnvironmentStrings', 3300)")
 msi_query("INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('WriteEnvironmentStrings', 5200)")
-# The same version of the other processor's package is replaced too (wixl's
-# upgrade row stops short of this version): a machine has one rectangle.
-# (513: migrate the features, and the maximum version included.)
+# The other processor's package of this version is replaced too (513: the
+# maximum version included; wixl's row stops short of it).
 msi_query("DELETE FROM `Upgrade` WHERE `ActionProperty` = 'WIX_UPGRADE_DETECTED'")
 msi_query("INSERT INTO `Upgrade` (`UpgradeCode`, `VersionMax`, `Attributes`, `ActionProperty`) VALUES ('{${upgrade_code}}', '${version}', 513, 'WIX_UPGRADE_DETECTED')")
 # wixl gives every build a random package code; this one is derived.
