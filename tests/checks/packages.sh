@@ -184,7 +184,7 @@ PYTHON
     later=$(awk -F. '{ print $1 "." $2 "." $3 + 1 }' <<<"$version")
     cp -r "$work/$name" "$work/later-staged-$arch"
     restamp "$work/later-staged-$arch/rectangle.exe" "$version" "$later"
-    cmake -DCPACK_RECTANGLE_VERSION="$later" -DCPACK_RECTANGLE_MSI_ARCH="$arch" \
+    cmake -DCPACK_PACKAGE_VERSION="$later" -DCPACK_RECTANGLE_MSI_ARCH="$arch" \
       -DCPACK_RECTANGLE_WXS_TEMPLATE="$PWD/packaging/windows/rectangle.wxs.in" \
       -DCPACK_TEMPORARY_DIRECTORY="$work/later-staged-$arch" -DCPACK_TOPLEVEL_DIRECTORY="$work/later-$arch" \
       -DCPACK_PACKAGE_FILE_NAME=later -P packaging/windows/make_msi.cmake >/dev/null
