@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # What a user meets once the command is installed, in a clean Debian root
-# (run it there: tests/checks/clean_root.sh run user 'tests/checks/installed.sh deb'):
-#   deb    the .deb installed with dpkg: the completions in bash, zsh and fish
-#          as each starts by default, and the manual as `man rectangle`
-#          renders it (its upgrade and purge are piuparts' to check:
+# (run it there: tests/checks/clean_root.sh run user 'tests/checks/installed.sh tarball'):
+#   deb    the .deb as installed (Debian's autopkgtest runs this way on it,
+#          debian/tests/control): the command, the manual and the
+#          completions as a new user whose login shell is bash, zsh or fish
+#          meets them (its upgrade and purge are piuparts' to check:
 #          tests/checks/piuparts.sh);
 #   tarball  the .tar.gz installed under /usr/local, and cmake-install
 #          `cmake --install` to /usr/local (under umask 077 around it), each
@@ -152,12 +153,11 @@ as_each_login_shell_meets_it() {  # prefix
 
 case ${1:-} in
 deb)
-  deb=$(package_name release deb)
+  dpkg-query -W -f='${Status}\n' rectangle 2>/dev/null | grep -q 'install ok installed' ||
+    fail "the rectangle package is not installed"
   useradd --create-home --shell /bin/bash tester
   echo "== the .deb, installed =="
-  dpkg -i "$deb" >/dev/null
   as_each_login_shell_meets_it /usr
-  tests/checks/manual.sh /usr/bin/rectangle || failing "manual of the .deb"
   remove_tester
   ;;
 tarball | cmake-install)
