@@ -2,7 +2,8 @@
 # A clean Debian root of the project's own, for the checks that need a
 # bare system rather than this machine: made once per suite and package set
 # with mmdebstrap (the minimal variant, plus the packages named; dpkg's
-# syncs skipped by its eatmydata hooks) and the day's Debian archive,
+# syncs skipped by its eatmydata hooks) and the day's Debian archive, its
+# package lists included (apt installs in a run without reading them again),
 # kept as a tar in the cache's clean-root/ ($RECTANGLE_CACHE, which .ci/run
 # sets for the whole machine, else build/cache), and
 # unpacked afresh for every run, so each run starts from the same bytes and
@@ -88,7 +89,9 @@ image)
     hooks+=(--customize-hook='rm -rf "$1/tmp/build-dep"' --architectures="$architectures")
     recipe="$architectures $(printf '%s\n' "${hooks[@]}" | cat - debian/control | sha256sum | cut -c1-16)"
   fi
-  wanted="$release $variant${recipe:+ $recipe} $* $(date -u +%F)"
+  # The image goes with this script's own bytes too: a change to how roots
+  # are made makes them again.
+  wanted="$release $variant${recipe:+ $recipe} $* $(date -u +%F) $(sha256sum <"$0" | cut -c1-16)"
   if [[ -s $image && $(cat "$store/$name.packages" 2>/dev/null) == "$wanted" ]]; then
     echo "$name: kept ($wanted)"
     exit 0
@@ -102,7 +105,7 @@ image)
   # are not bind-mounted in. The cached downloads go in before apt runs and
   # stay until what it downloaded is kept; the image holds none of them.
   if ! mmdebstrap --mode=root --variant="$variant" --skip=chroot/mount/dev "${include[@]}" \
-    --skip=essential/unlink --setup-hook="mkdir -p \"\$1/var/cache/apt/archives\"" \
+    --skip=essential/unlink --skip=cleanup/apt/lists --setup-hook="mkdir -p \"\$1/var/cache/apt/archives\"" \
     --setup-hook="sync-in '$downloads' /var/cache/apt/archives" "${hooks[@]}" \
     --customize-hook="sync-out /var/cache/apt/archives '$downloads'" \
     --hook-dir=/usr/share/mmdebstrap/hooks/eatmydata \
