@@ -165,13 +165,13 @@ tarball | cmake-install)
   way=$1
   folder=$(mktemp -d)
   cp "$tarball" "$folder/"
-  remove_tarball=$(tests/checks/readme_block.sh remove-usr-local)
+  remove_tarball=$(tests/checks/readme_block.sh tarball-usr-local 2)
   if [[ $way == tarball ]]; then
-    install=$(tests/checks/readme_block.sh install-tarball-usr-local)
+    install=$(tests/checks/readme_block.sh tarball-usr-local 1)
     remove=$remove_tarball
   else
-    install=$(tests/checks/readme_block.sh install-cmake)
-    remove=$(tests/checks/readme_block.sh remove-cmake)
+    install=$(tests/checks/readme_block.sh cmake-install 1)
+    remove=$(tests/checks/readme_block.sh cmake-install 2)
   fi
   # The archive's lines run in the folder that holds the download; cmake's
   # in the source folder, under root's strictest umask, which its line sets
@@ -225,8 +225,8 @@ home)
   folder=$(mktemp -d)
   cp "$tarball" "$folder/"
   chmod -R a+rX "$folder"
-  install="cd $folder && $(tests/checks/readme_block.sh install-tarball-home)"
-  remove=$(tests/checks/readme_block.sh remove-home)
+  install="cd $folder && $(tests/checks/readme_block.sh tarball-home 1)"
+  remove=$(tests/checks/readme_block.sh tarball-home 2)
   home_prefix=/home/tester/.local
   # shellcheck disable=SC2317 # called by remove_twice
   remove_as_tester() { su -l tester -s /bin/bash -c "$remove"; }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Prints the lines of the code block that follows the marker
-# `<!-- NAME -->` in README.md, with `<version>` replaced by the version
-# (VERSION): the checks run the documented commands exactly as a reader
-# would copy them.
-# Usage: tests/checks/readme_block.sh NAME
+# `<!-- NAME -->` in README.md, or those of them that LINES names (sed's
+# address: 2, or 1,3), with `<version>` replaced by the version (VERSION):
+# the checks run the documented commands exactly as a reader would copy them.
+# Usage: tests/checks/readme_block.sh NAME [LINES]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 name=${1:?usage: tests/checks/readme_block.sh NAME}
@@ -13,4 +13,6 @@ block=$(awk -v marker="<!-- $name -->" '
   found && /^```/ { if (inside) exit; inside = 1; next }
   inside { print }' README.md)
 [[ -n $block ]] || { echo "README.md has no block after <!-- $name -->" >&2; exit 1; }
+[[ -z ${2:-} ]] || block=$(sed -n "${2}p" <<<"$block")
+[[ -n $block ]] || { echo "README.md's block $name has no lines $2" >&2; exit 1; }
 printf '%s\n' "${block//<version>/$version}"
