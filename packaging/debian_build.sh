@@ -19,8 +19,10 @@ version=$(<VERSION)
 umask 022
 export TZ=UTC
 if [[ $mode == source ]]; then
-  # The modes are the tree's own, not what a umask gave them.
+  # The modes are the tree's own, not what a umask gave them, and every time
+  # the changelog's: an unpacking of the source package makes it again.
   chmod -R u+rwX,go+rX,go-w "$out/rectangle-$version"
+  find "$out/rectangle-$version" -exec touch -h -d "@$(dpkg-parsechangelog -S Timestamp)" {} +
   (cd "$out/rectangle-$version" && dpkg-buildpackage -S -us -uc >"$out/source.log" 2>&1) ||
     { tail -40 "$out/source.log"; echo "debian_build.sh: the source package failed" >&2; exit 1; }
   exit 0
@@ -35,7 +37,8 @@ build_row() {  # row
   rm -rf "${out:?}/$row"
   mkdir -p "$out/$row"
   cd "$out/$row"
-  dpkg-source -x "$out/rectangle_$version.dsc" source >/dev/null
+  dpkg-source -x "$out/rectangle_$version.dsc" source >/dev/null 2>&1 ||
+    { echo "debian_build.sh: cannot unpack the source package" >&2; return 1; }
   cd source
   SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -S Timestamp)
   export SOURCE_DATE_EPOCH

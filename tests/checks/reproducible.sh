@@ -109,6 +109,19 @@ else
   echo "reprotest: the builds differ, or the second one failed" >&2
   exit 1
 fi
+if [[ ${1:-} == --debian && $suite == "$(suite oldest)" ]]; then
+  # A Debian developer's rebuild of the released source package, from its
+  # own unpacking under Debian's umask: the same .dsc and .tar.xz.
+  mkdir "$work/developer"
+  cp "build/packages/rectangle_$version.dsc" "build/packages/rectangle_$version.tar.xz" "$work/developer/"
+  (cd "$work/developer" && umask 022 && dpkg-source -x "rectangle_$version.dsc" >/dev/null 2>&1 &&
+    cd "rectangle-$version" && dpkg-buildpackage -S -us -uc -d >/dev/null 2>&1) ||
+    fail "dpkg-buildpackage -S of the unpacked source package failed"
+  for file in "rectangle_$version.dsc" "rectangle_$version.tar.xz"; do
+    cmp "build/packages/$file" "$work/developer/$file" || fail "the source package built again differs: $file"
+  done
+  echo "the released source package, unpacked and built again by dpkg-buildpackage -S: the same bytes"
+fi
 [[ ${1:-} != --debian ]] || exit 0
 for suite in $(packaging/architectures.sh | cut -d' ' -f4 | sort -u); do
   tests/checks/clean_root.sh run "build-$suite" "tests/checks/reproducible.sh --debian $suite"

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The release folder as the APT repository README adds, in a clean root of
+# the suite named (bare-SUITE, tests/checks/clean_root.sh): this tree's
+# packages made a release by packaging/apt_repository.sh with a throwaway
+# key, then README's lines, the folder a file: source. apt-get update says
+# no warning and no notice; rectangle and rectangle-dbgsym install and the
+# command runs; the next release (one patch version up, the same key) in the
+# folder's place, apt-get upgrade brings it; a Packages file changed after
+# signing is refused, and so is the folder signed by another key; README's
+# last line leaves nothing of ours; and the download checks against
+# SHA256SUMS.asc with the key, as README says.
+# Usage: tests/checks/apt_repository.sh SUITE  (needs root, the packages and
+#        the image; --in-root SUITE is the root's half, which it runs there)
+# shellcheck source=prologue.sh
+source "$(dirname "$0")/prologue.sh"
+[[ $(id -u) == 0 ]] || fail "needs root"
+version=$(<VERSION)
+next=$(awk -F. '{ printf "%d.%d.%d", $1, $2, $3 + 1 }' VERSION)
+made=$PWD/build/apt-repository
+arch=$(dpkg --print-architecture)
+
+if [[ ${1:-} == --in-root ]]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get install -y -qq curl gpgv >/dev/null
+  served=/srv/rectangle # where apt's own user may read it
+  serve() { rm -rf "$served" && cp -r "$made/$1" "$served" && chmod -R a+rX "$served"; }
+  quiet_update() {  # what apt-get update must say nothing but fetches about
+    local said
+    said=$(apt-get update 2>&1) || fail "apt-get update, $1: $said"
+    ! grep -E '^(W|N|E):' <<<"$said" || fail "apt-get update, $1, said the above"
+  }
+  refused() {  # what, what apt must say about it
+    local said
+    said=$(apt-get update 2>&1) || true
+    grep -q "$2" <<<"$said" || fail "apt-get update took $1: $said"
+    echo "refused: $1 ($(grep -m 1 "$2" <<<"$said" | sed 's/^ *//' | cut -c1-90)...)"
+  }
+  lines=$(tests/checks/readme_block.sh apt-repository)
+  lines=${lines//<release folder>/file://$served}
+  serve first
+  bash -ec "$(sed -n 1,3p <<<"$lines")" < <(yes) >"$work/add.log" 2>&1 ||
+    fail "README's lines to add the repository: $(cat "$work/add.log")"
+  ! grep -E '^(W|N|E):' "$work/add.log" || fail "README's apt-get update said the above"
+  [[ $(rectangle -s1 4 -s2 5) == $'pinta-ala 20\npiiri 18' ]] || fail "the installed command's report"
+  apt-get install -y -qq rectangle-dbgsym >/dev/null
+  echo "README's lines: the repository added, rectangle and rectangle-dbgsym $version installed"
+  # The next release, as apt first meets it: signed by another key, then
+  # changed after signing, then as it was made.
+  serve other-key
+  refused "the repository signed by another key" "The repository is not updated"
+  serve tampered
+  refused "a Packages file changed after signing" "Hash Sum mismatch"
+  serve next
+  quiet_update "the next release"
+  apt-get upgrade -y -qq >/dev/null
+  [[ $(dpkg-query -W -f='${Version} ${db:Status-Abbrev}' rectangle rectangle-dbgsym) == \
+    "$next ii $next ii " ]] || fail "apt-get upgrade: $(dpkg-query -W rectangle rectangle-dbgsym)"
+  echo "apt-get upgrade: rectangle and rectangle-dbgsym $next"
+  bash -ec "$(sed -n 4p <<<"$lines")" < <(yes) >/dev/null 2>&1 || fail "README's removal line"
+  apt-get update -qq 2>/dev/null
+  left=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' 'rectangle*' 2>/dev/null | grep -v '^un' || true)
+  left+=$(ls /etc/apt/sources.list.d/rectangle.list /etc/apt/keyrings/rectangle.gpg /var/lib/apt/lists/*rectangle* \
+    /usr/bin/rectangle /usr/share/doc/rectangle 2>/dev/null || true)
+  [[ -z $left ]] || fail "README's removal left: $left"
+  echo "README's removal line: no package, source, key, list or file of ours left"
+  cd "$served"
+  { gpgv --keyring ./rectangle.gpg SHA256SUMS.asc SHA256SUMS 2>/dev/null &&
+    sha256sum -c --ignore-missing SHA256SUMS >/dev/null; } || fail "README's check of a download against SHA256SUMS.asc"
+  echo "README's check of a download: SHA256SUMS.asc good, every file's checksum good"
+  exit 0
+fi
+
+suite=${1:?usage: tests/checks/apt_repository.sh SUITE}
+need gpg gnupg
+need apt-ftparchive apt-utils
+# A release folder as packaging/release.sh leaves it: the packages and
+# their SHA256SUMS, made a repository with the key KEY.
+release() {  # folder, key, packages...
+  local folder=$made/$1 key=$2
+  shift 2
+  mkdir -p "$folder"
+  cp "$@" "$folder/"
+  (cd "$folder" && sha256sum -- * >SHA256SUMS)
+  RECTANGLE_RELEASE_KEY=$key packaging/apt_repository.sh "$folder"
+}
+# A throwaway key for each signer, in a keyring of the check's own.
+export GNUPGHOME=$work/gnupg
+mkdir -m 700 "$GNUPGHOME"
+key() {  # name
+  gpg --batch --passphrase '' --quick-generate-key "$1 <$1@rectangle.invalid>" ed25519 sign never 2>/dev/null
+  gpg --batch --with-colons --list-secret-keys "$1@rectangle.invalid" 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }'
+}
+ours=$(key release) other=$(key other)
+rm -rf "$made"
+# Each release dated as its commit would be, the next a day after the first.
+SOURCE_DATE_EPOCH=$(($(date +%s) - 2 * 86400)) release first "$ours" build/packages/*.deb build/packages/*.tar.gz
+export SOURCE_DATE_EPOCH=$(($(date +%s) - 86400))
+# The next release: this one's .deb and -dbgsym, one patch version up.
+for package in rectangle rectangle-dbgsym; do
+  dpkg-deb -R "build/packages/${package}_${version}_$arch.deb" "$work/$package"
+  sed -i -e "s/^Version: .*/Version: $next/" -e "s/(= $version)/(= $next)/" "$work/$package/DEBIAN/control"
+  dpkg-deb --root-owner-group -b "$work/$package" "$work/${package}_${next}_$arch.deb" >/dev/null
+done
+release next "$ours" "$work"/*_"$next"_*.deb
+cp -r "$made/next" "$made/tampered"
+sed -i 's/^Priority: optional/Priority: important/' "$made/tampered/Packages"
+release other-key "$other" "$work"/*_"$next"_*.deb
+echo "release folder: $(find "$made/first" -type f ! -name '*.deb' ! -name '*.tar.gz' -printf '%f\n' | sort | xargs)"
+tests/checks/clean_root.sh run "bare-$suite" "tests/checks/apt_repository.sh --in-root $suite"
