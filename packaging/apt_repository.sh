@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # Makes a release folder a signed APT repository: Packages (its .debs),
-# Release (an Origin, Label, Suite and Codename that never change, its
-# architectures, the date of SOURCE_DATE_EPOCH, by default the last
-# commit's, and no Valid-Until: an old release never stops updating),
-# InRelease, SHA256SUMS.asc (the folder's SHA256SUMS, signed) and the public
-# key, rectangle.gpg, signed with the maintainer's key, whose fingerprint
-# RECTANGLE_RELEASE_KEY names in GnuPG's keyring.
-# Usage: packaging/apt_repository.sh FOLDER
+# Release (Origin, Label, Suite and Codename that never change, the date of
+# SOURCE_DATE_EPOCH, by default the last commit's, no Valid-Until: an old
+# release never stops updating), InRelease and SHA256SUMS.asc signed with
+# the key RECTANGLE_RELEASE_KEY names in GnuPG's keyring, and that public
+# key, rectangle.gpg. --key: only whether the key is there.
+# Usage: packaging/apt_repository.sh FOLDER | --key
 set -euo pipefail
 fail() { echo "apt_repository.sh: $*" >&2; exit 1; }
-folder=${1:?usage: packaging/apt_repository.sh FOLDER}
+folder=${1:?usage: packaging/apt_repository.sh FOLDER | --key}
 key=${RECTANGLE_RELEASE_KEY:-}
-[[ -n $key ]] || fail "no release key: make one once, off the build machine (gpg --quick-generate-key \
-'rectangle releases <rectangle@users.noreply.invalid>' ed25519 sign never), and set RECTANGLE_RELEASE_KEY \
-to its fingerprint where the key is"
+for tool in gpg apt-ftparchive; do command -v $tool >/dev/null || fail "needs $tool (apt-get install gnupg apt-utils)"; done
+[[ -n $key ]] || fail "no release key: make one once (gpg --quick-generate-key \
+'rectangle releases <rectangle@users.noreply.invalid>' ed25519 sign never), keep it off the build \
+machine but for the release (a token, or imported for it), and set RECTANGLE_RELEASE_KEY to its fingerprint"
 gpg --batch --list-secret-keys "$key" >/dev/null 2>&1 || fail "GnuPG has no secret key $key"
+[[ $folder != --key ]] || exit 0
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$(dirname "$0")" log -1 --format=%ct)}
 cd "$folder"
 rm -f Release InRelease

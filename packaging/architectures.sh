@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
-# Prints each row of packaging/architectures.txt, or those of one Debian
-# release, one a line, for the scripts to read: Debian's name, the
-# processor in the .tar.gz's name, the qemu-user emulator and the release,
-# separated by spaces.
+# Prints each row of packaging/architectures.txt (of one release): Debian's
+# name, the .tar.gz's processor, the emulator and the release.
 # Usage: packaging/architectures.sh [SUITE]
 set -euo pipefail
 cd "$(dirname "$0")/.."

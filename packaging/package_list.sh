@@ -24,10 +24,7 @@ lines() {
     done
   done < <(grep -Ev '^(#|$)' packaging/debian-packages.txt)
 }
-if (($# == 0)); then
-  lines
-  exit
-fi
+(($#)) || { lines && exit; }
 all=$(lines)
 for name; do
   grep -q "^$name " <<<"$all" || { echo "packaging/debian-packages.txt has no line $name" >&2; exit 1; }

@@ -1,28 +1,35 @@
 #!/usr/bin/env bash
-# Makes the release of the commit that CI checked, tagged v<VERSION> and
-# unchanged: every package, as the check `reproducible` builds them
-# (packaging/package.sh --linux, as root, and --windows, in a fresh clone),
-# into build/packages/, each with its .sha256, all in one SHA256SUMS.
+# Makes the release of the commit CI checked, tagged v<VERSION>: every package
+# as the check `reproducible` builds them (packaging/package.sh, as root, in a
+# fresh clone), into build/packages/ with their .sha256 and one SHA256SUMS,
+# the folder an APT repository signed with the release key. Each step says so.
 # Usage: packaging/release.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 version=$(<VERSION)
-[[ -z $(git status --porcelain) ]] ||
-  { echo "release.sh: the tree differs from its commit (git status): commit or put the changes away" >&2; exit 1; }
-git tag --points-at HEAD | grep -qx "v$version" ||
-  { echo "release.sh: this commit has no tag v$version: tag the commit that CI checked (git tag v$version)" >&2; exit 1; }
+fail() { echo "release.sh: $*" >&2; exit 1; }
+step() { echo "== $(date -u +%T) $*"; }
+step "release $version: the tree, its tag and the release key"
+[[ -z $(git status --porcelain) ]] || fail "the tree differs from its commit (git status): commit or put the changes away"
+git tag --points-at HEAD | grep -qx "v$version" || fail "this commit has no tag v$version: tag the commit that CI checked"
+packaging/apt_repository.sh --key
 work=build/release-work
 rm -rf "$work" build/packages
 git clone --quiet . "$work"
-# The clone makes its build root, or takes the day's, in this tree's cache.
 RECTANGLE_CACHE=$(realpath -m "${RECTANGLE_CACHE:-build/cache}")
 export RECTANGLE_CACHE
-(cd "$work" && packaging/package.sh --linux >/dev/null && packaging/package.sh --windows >/dev/null)
+step "the Linux packages, in the build roots (kept in $RECTANGLE_CACHE for the day)"
+(cd "$work" && packaging/package.sh --linux >/dev/null)
+step "the Windows packages"
+(cd "$work" && packaging/package.sh --windows >/dev/null)
 mkdir -p build/packages
 published='*.deb *.tar.gz *.zip *.msi *.dsc *.tar.xz *.buildinfo'
 top=$PWD
 # shellcheck disable=SC2086 # the patterns, expanded in the folder
 (cd "$work/build/packages" && for pattern in $published; do cp $pattern $pattern.sha256 "$top/build/packages/"; done)
 rm -rf "$work"
+step "SHA256SUMS, and the APT repository, signed"
 # shellcheck disable=SC2086
-(cd build/packages && sha256sum -- $published >SHA256SUMS && cat SHA256SUMS)
+(cd build/packages && sha256sum -- $published >SHA256SUMS)
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) packaging/apt_repository.sh build/packages
+step "done: build/packages/ is the release; publish it at the repository's address"

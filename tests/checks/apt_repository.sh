@@ -16,10 +16,12 @@ source "$(dirname "$0")/prologue.sh"
 [[ $(id -u) == 0 ]] || fail "needs root"
 version=$(<VERSION)
 next=$(awk -F. '{ printf "%d.%d.%d", $1, $2, $3 + 1 }' VERSION)
-made=$PWD/build/apt-repository
 arch=$(dpkg --print-architecture)
+suite=${1:?usage: tests/checks/apt_repository.sh SUITE}
+[[ $suite != --in-root ]] || suite=${2:?usage: --in-root SUITE}
+made=$PWD/build/apt-repository-$suite
 
-if [[ ${1:-} == --in-root ]]; then
+if [[ $1 == --in-root ]]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get install -y -qq curl gpgv >/dev/null
   served=/srv/rectangle # where apt's own user may read it
@@ -70,7 +72,6 @@ if [[ ${1:-} == --in-root ]]; then
   exit 0
 fi
 
-suite=${1:?usage: tests/checks/apt_repository.sh SUITE}
 need gpg gnupg
 need apt-ftparchive apt-utils
 # A release folder as packaging/release.sh leaves it: the packages and
