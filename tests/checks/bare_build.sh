@@ -6,7 +6,7 @@
 # same), from the committed tree: the list is all a new user needs.
 # With --readme SUITE, it follows README instead, on a bare root of that
 # suite (`bare-SUITE`): its line of packages, the source package of a
-# release (packaging/package.sh --debian) unpacked by its line, then its
+# release (packaging/package.sh --linux) unpacked by its line, then its
 # test command, its warnings made errors by a configure of our own first,
 # as .ci/run does (so that the suite's compiler and C library build and
 # test the command as our presets do), after which no test may have been

@@ -349,7 +349,7 @@ if [[ ${1:-} == --lintian ]]; then
   # from the package lets its tag through, and one that no longer matches is
   # itself a tag (unused-override).
   changes=("$packages"/rectangle_"$version"_*.changes)
-  [[ -f ${changes[0]} ]] || fail "no .changes in $packages (packaging/package.sh --debian makes them)"
+  [[ -f ${changes[0]} ]] || fail "no .changes in $packages (packaging/package.sh --linux makes them)"
   verdict=$(lintian --pedantic --display-info --display-experimental \
     --fail-on error,warning,info,pedantic,experimental "${changes[@]}" 2>&1) || fail "lintian: $verdict"
   verdict=$(grep -v 'running with root privileges' <<<"$verdict" || true)
