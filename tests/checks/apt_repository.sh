@@ -43,6 +43,7 @@ if [[ $1 == --in-root ]]; then
   bash -ec "$(sed -n 1,3p <<<"$lines")" < <(yes) >"$work/add.log" 2>&1 ||
     fail "README's lines to add the repository: $(cat "$work/add.log")"
   ! grep -E '^(W|N|E):' "$work/add.log" || fail "README's apt-get update said the above"
+  grep "^[A-Z][a-z]*:[0-9]* file:$served" "$work/add.log" | sed "s/^/README's apt: /"
   [[ $(rectangle -s1 4 -s2 5) == $'pinta-ala 20\npiiri 18' ]] || fail "the installed command's report"
   apt-get install -y -qq rectangle-dbgsym >/dev/null
   echo "README's lines: the repository added, rectangle and rectangle-dbgsym $version installed"
