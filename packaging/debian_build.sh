@@ -6,9 +6,7 @@
 # -a<row> in a copy of its own (source/; build.log, for blhc), then the
 # static .tar.gz on musl from that copy (musl/: the preset musl or
 # cross-musl, warnings as errors, tested by the Debian build's end-to-end
-# program). Every time is the changelog's, as anyone's build of the source
-# package takes it. With nocheck in DEB_BUILD_OPTIONS, no test is built or
-# run; the bytes are the same.
+# program), every time the changelog's. nocheck in DEB_BUILD_OPTIONS: no test.
 # Usage: packaging/debian_build.sh source FOLDER
 #        packaging/debian_build.sh rows FOLDER [ROW...]
 set -euo pipefail
@@ -19,10 +17,13 @@ version=$(<VERSION)
 umask 022
 export TZ=UTC
 if [[ $mode == source ]]; then
-  # The modes are the tree's own, not what a umask gave them, and every time
-  # the changelog's: an unpacking of the source package makes it again.
+  # The modes are the tree's own, not a umask's, and every time the
+  # changelog's (not in the future: a rebuild clamps what it changes to it),
+  # so that an unpacking of the source package makes it again.
+  epoch=$(dpkg-parsechangelog -S Timestamp)
+  ((epoch <= $(date +%s))) || { echo "debian_build.sh: debian/changelog's entry is dated after now" >&2; exit 1; }
   chmod -R u+rwX,go+rX,go-w "$out/rectangle-$version"
-  find "$out/rectangle-$version" -exec touch -h -d "@$(dpkg-parsechangelog -S Timestamp)" {} +
+  find "$out/rectangle-$version" -exec touch -h -d "@$epoch" {} +
   (cd "$out/rectangle-$version" && dpkg-buildpackage -S -us -uc >"$out/source.log" 2>&1) ||
     { tail -40 "$out/source.log"; echo "debian_build.sh: the source package failed" >&2; exit 1; }
   exit 0
