@@ -54,6 +54,9 @@ trap 'end_wine_servers; rm -rf "$work"' EXIT
 fresh_windows() {  # name
   prefix=$work/wineprefix-$1
   run_wine wineboot -i >/dev/null 2>&1 || true  # a fresh prefix, made quietly
+  # Its making goes on in processes of its own (the services, the registry
+  # written out): the prefix is whole once its server has ended.
+  WINEPREFIX=$prefix "$wineserver" -w
 }
 # An installer run without a window; a failure says msiexec's status and
 # shows the end of its log.
