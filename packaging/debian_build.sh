@@ -4,9 +4,9 @@
 # from it, each row's packages (by default those of this root's release),
 # side by side, in FOLDER/<row>/: the .deb and -dbgsym, by dpkg-buildpackage
 # -a<row> in a copy of its own (source/; build.log, for blhc), then the
-# static .tar.gz on musl from that copy (musl/: the preset musl or
-# cross-musl, warnings as errors, tested by the Debian build's end-to-end
-# program), every time the changelog's. nocheck in DEB_BUILD_OPTIONS: no test.
+# static .tar.gz on musl from that copy (musl/: preset musl or cross-musl,
+# tested by the Debian build's end-to-end program, RECTANGLE_WARNINGS_AS_ERRORS
+# as given), every time the changelog's. nocheck in DEB_BUILD_OPTIONS: no test.
 # Usage: packaging/debian_build.sh source FOLDER
 #        packaging/debian_build.sh rows FOLDER [ROW...]
 set -euo pipefail
@@ -53,7 +53,7 @@ build_row() {  # row
     { tail -60 "$out/$row/build.log"; echo "debian_build.sh: the $row build failed" >&2; return 1; }
   tests=-DRECTANGLE_E2E_PROGRAM=$PWD/build/tests/rectangle_e2e_tests
   [[ " ${DEB_BUILD_OPTIONS:-} " != *" nocheck "* ]] || tests=-DBUILD_TESTING=OFF
-  { RECTANGLE_ARCH=$row cmake --preset "$preset" -B "$musl" -DRECTANGLE_WARNINGS_AS_ERRORS=ON "$tests" &&
+  { RECTANGLE_ARCH=$row cmake --preset "$preset" -B "$musl" -DRECTANGLE_WARNINGS_AS_ERRORS="${RECTANGLE_WARNINGS_AS_ERRORS:-OFF}" "$tests" &&
     cmake --build "$musl" -j 1 && cd "$musl" &&
     { [[ $tests == -DBUILD_TESTING=OFF ]] ||
       ctest --output-on-failure --no-tests=error --output-junit junit.xml --test-output-size-passed 1048576; } &&

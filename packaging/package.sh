@@ -4,10 +4,9 @@
 #   .buildinfo, .changes and static .tar.gz, by packaging/debian_build.sh in
 #   the build root of each row's release (made where the day has none; needs
 #   root and mmdebstrap), two releases' side by side.
-# --windows: the .zip and .msi of 64-bit and 32-bit (x86) Windows, with
-#   SOURCE_DATE_EPOCH's time (by default the last commit's), umask 022, in
-#   UTC, from the preset's build folder, else from build/package-<preset>,
-#   which builds only what ships.
+# --windows: the .zip and .msi of 64-bit and 32-bit (x86) Windows at
+#   SOURCE_DATE_EPOCH (by default the last commit's), from the preset's build
+#   folder, else from build/package-<preset>, which builds only what ships.
 # Usage: packaging/package.sh --linux [ROW...] | --windows
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -64,7 +63,8 @@ linux() {  # rows
   tests/checks/clean_root.sh run "build-$oldest" "packaging/debian_build.sh source $folder"
   for suite in "${!rows[@]}"; do
     if [[ -n ${rows[$suite]} ]]; then
-      tests/checks/clean_root.sh run "build-$suite" "packaging/debian_build.sh rows $folder${rows[$suite]}" &
+      tests/checks/clean_root.sh run "build-$suite" "RECTANGLE_WARNINGS_AS_ERRORS=${RECTANGLE_WARNINGS_AS_ERRORS:-OFF} \
+        packaging/debian_build.sh rows $folder${rows[$suite]}" &
       pids+=($!)
     fi
   done

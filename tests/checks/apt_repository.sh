@@ -23,7 +23,7 @@ made=$PWD/build/apt-repository-$suite
 
 if [[ $1 == --in-root ]]; then
   export DEBIAN_FRONTEND=noninteractive
-  apt-get install -y -qq curl gpgv >/dev/null
+  apt-get install -y -qq curl gpgv >/dev/null # what README names
   served=/srv/rectangle # where apt's own user may read it
   serve() { rm -rf "$served" && cp -r "$made/$1" "$served" && chmod -R a+rX "$served"; }
   quiet_update() {  # what apt-get update must say nothing but fetches about
@@ -90,7 +90,8 @@ export GNUPGHOME=$work/gnupg
 mkdir -m 700 "$GNUPGHOME"
 key() {  # name
   gpg --batch --passphrase '' --quick-generate-key "$1 <$1@rectangle.invalid>" ed25519 sign never 2>/dev/null
-  gpg --batch --with-colons --list-secret-keys "$1@rectangle.invalid" 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }'
+  gpg --batch --with-colons --list-secret-keys "$1@rectangle.invalid" 2>/dev/null |
+    awk -F: '$1 == "fpr" && !found { print $10; found = 1 }'
 }
 ours=$(key release) other=$(key other)
 rm -rf "$made"

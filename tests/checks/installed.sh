@@ -153,7 +153,7 @@ as_each_login_shell_meets_it() {  # prefix
 
 case ${1:-} in
 deb)
-  dpkg-query -W -f='${Status}\n' rectangle 2>/dev/null | grep -q 'install ok installed' ||
+  [[ $(dpkg-query -W -f='${Status}' rectangle 2>/dev/null) == 'install ok installed' ]] ||
     fail "the rectangle package is not installed"
   useradd --create-home --shell /bin/bash tester
   echo "== the .deb, installed =="

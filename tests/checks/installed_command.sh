@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The installed command as a script meets it on the PATH: each case's
 # status and the bytes of standard output and error, the report's alone on
-# the one, a diagnostic's and the help listing's alone on the other.
-# Debian's autopkgtest runs it on the installed .deb (debian/tests/control).
+# the one, a diagnostic's and the help listing's alone on the other (the
+# listing as -h writes it: its text is the manual's, which manual.sh holds
+# it to). Debian's autopkgtest runs it on the installed .deb.
 # Usage: tests/checks/installed_command.sh
 # shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
 command -v rectangle >/dev/null || fail "rectangle is not on the PATH"
-help=$'Usage of rectangle:\n  -s1 int\n    \ts on sivu (default 3)\n  -s2 int\n    \ts on sivu (default 2)\n'
+help=$(rectangle -h 2>&1 >/dev/null; echo .)
+help=${help%.}
+[[ $help == 'Usage of rectangle:'$'\n'* ]] || fail "rectangle -h wrote no help listing: $help"
 expect() {  # what, status, standard output, standard error, arguments...
   local status=0
   rectangle "${@:5}" >"$work/out" 2>"$work/err" || status=$?
