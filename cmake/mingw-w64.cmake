@@ -1,14 +1,16 @@
 # Cross-builds Windows console programs with Debian's mingw-w64 for the
 # processor RECTANGLE_MINGW_PROCESSOR: x86_64 (g++-mingw-w64-x86-64, tests
 # under wine64) or i686 (g++-mingw-w64-i686, tests under Wine's 32-bit
-# loader in the same prefix; the packages name it x86).
+# loader in the same prefix; the packages name it x86, its manifest x86).
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES RECTANGLE_MINGW_PROCESSOR)
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR ${RECTANGLE_MINGW_PROCESSOR})
 set(triple ${RECTANGLE_MINGW_PROCESSOR}-w64-mingw32)
 set(wine wine64 wine)
+set(RECTANGLE_MANIFEST_PROCESSOR amd64)
 if(RECTANGLE_MINGW_PROCESSOR STREQUAL "i686")
   set(RECTANGLE_PACKAGE_PROCESSOR x86)
+  set(RECTANGLE_MANIFEST_PROCESSOR x86)
   set(wine wine)
 endif()
 

@@ -3,19 +3,23 @@
 
 find_program(GZIP gzip REQUIRED)
 
-# The changelog's newest entry is this version's, and dates the manual.
-find_program(DPKG_PARSECHANGELOG dpkg-parsechangelog REQUIRED)
-foreach(field Version Timestamp)
-  execute_process(COMMAND ${DPKG_PARSECHANGELOG} -l debian/changelog -S ${field}
-                  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE changelog_${field}
-                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-endforeach()
-if(NOT changelog_Version STREQUAL PROJECT_VERSION)
-  message(FATAL_ERROR "debian/changelog's newest entry is version ${changelog_Version}: "
-                      "add an entry for version ${PROJECT_VERSION} (VERSION)")
-endif()
 execute_process(COMMAND date -u -d @${changelog_Timestamp} +%F OUTPUT_VARIABLE RECTANGLE_RELEASE_DATE
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+# The year a release comes out is in its copyright lines: LICENSE's years
+# (one, or a first and a last) cover the entry's, and debian/copyright's are
+# LICENSE's.
+string(SUBSTRING ${RECTANGLE_RELEASE_DATE} 0 4 year)
+file(STRINGS LICENSE license REGEX "^Copyright " LIMIT_COUNT 1)
+file(STRINGS debian/copyright debian REGEX "^Copyright: " LIMIT_COUNT 1)
+string(REPLACE "Copyright: " "Copyright (c) " debian "${debian}")
+string(REGEX MATCH "([0-9]+)(-([0-9]+))?" years "${license}")
+if(NOT CMAKE_MATCH_3)
+  set(CMAKE_MATCH_3 ${CMAKE_MATCH_1})
+endif()
+if(year LESS CMAKE_MATCH_1 OR year GREATER CMAKE_MATCH_3 OR NOT debian STREQUAL license)
+  message(FATAL_ERROR "the newest changelog entry is of ${year}: LICENSE's years must cover "
+                      "it (${license}), debian/copyright's first Copyright: LICENSE's (${debian})")
+endif()
 configure_file(docs/rectangle.1.in rectangle.1 @ONLY)
 
 # Folders the install makes for its files get these permissions; parents

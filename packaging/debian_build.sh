@@ -13,7 +13,7 @@ set -euo pipefail
 mode=${1:-} out=$(realpath "${2:?usage: packaging/debian_build.sh source|rows FOLDER [ROW...]}")
 shift 2
 cd "$(dirname "$0")/.."
-version=$(<VERSION)
+version=$(dpkg-parsechangelog -S Version)
 umask 022
 export TZ=UTC
 if [[ $mode == source ]]; then

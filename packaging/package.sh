@@ -59,7 +59,7 @@ linux() {  # rows
   done
   rm -rf "$folder"
   mkdir -p "$folder"
-  git archive --prefix="rectangle-$(<VERSION)/" HEAD | tar -x -C "$folder"
+  git archive --prefix="rectangle-$(dpkg-parsechangelog -S Version)/" HEAD | tar -x -C "$folder"
   tests/checks/clean_root.sh run "build-$oldest" "packaging/debian_build.sh source $folder"
   for suite in "${!rows[@]}"; do
     if [[ -n ${rows[$suite]} ]]; then

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Makes the release of the commit CI checked, tagged v<VERSION>: every package
+# Makes the release of the commit CI checked, tagged v<version>: every package
 # as the check `reproducible` builds them (packaging/package.sh, as root, in a
 # fresh clone), into build/packages/ with their .sha256 and one SHA256SUMS,
 # the folder an APT repository signed with the release key. Each step says so.
 # Usage: packaging/release.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-version=$(<VERSION)
+version=$(dpkg-parsechangelog -S Version)
 fail() { echo "release.sh: $*" >&2; exit 1; }
 step() { echo "== $(date -u +%T) $*"; }
 step "release $version: the tree, its tag and the release key"

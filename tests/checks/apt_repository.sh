@@ -14,8 +14,6 @@
 # shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
 [[ $(id -u) == 0 ]] || fail "needs root"
-version=$(<VERSION)
-next=$(awk -F. '{ printf "%d.%d.%d", $1, $2, $3 + 1 }' VERSION)
 arch=$(dpkg --print-architecture)
 suite=${1:?usage: tests/checks/apt_repository.sh SUITE}
 [[ $suite != --in-root ]] || suite=${2:?usage: --in-root SUITE}

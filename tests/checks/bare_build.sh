@@ -25,7 +25,6 @@ if [[ $preset == --readme ]]; then
   [[ $install == *"apt-get install "* ]] || fail "README's packages line is not an apt-get install"
   unpack=$(tests/checks/readme_block.sh unpack-source)
   mkdir -p build/checks
-  version=$(<VERSION)
   source="build/packages/rectangle_$version.dsc build/packages/rectangle_$version.tar.xz"
   script=build/checks/readme-build-$release.sh
   printf '%s\n' 'cmake --preset release -DRECTANGLE_WARNINGS_AS_ERRORS=ON >/dev/null' "$build" >"$script"

@@ -92,12 +92,18 @@ image)
   # The image goes with this script's own bytes too: a change to how roots
   # are made makes them again.
   wanted="$release $variant${recipe:+ $recipe} $* $(date -u +%F) $(sha256sum <"$0" | cut -c1-16)"
+  # One maker of an image at a time, whichever run it is: another waits,
+  # then keeps what the first made. The lock goes with its last holder,
+  # however it ends; an image is moved into place only once whole.
+  mkdir -p "$store" "$downloads"
+  exec {lock}>"$store/$name.lock"
+  flock "$lock"
   if [[ -s $image && $(cat "$store/$name.packages" 2>/dev/null) == "$wanted" ]]; then
     echo "$name: kept ($wanted)"
     exit 0
   fi
   need mmdebstrap mmdebstrap
-  mkdir -p "$store" "$downloads"
+  rm -f "$store/$name.packages"
   include=()
   (($#)) && include=("--include=$(IFS=,; echo "$*")")
   echo "$name: making a Debian root ($wanted)"

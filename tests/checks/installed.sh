@@ -114,7 +114,7 @@ as_user_meets_it() {  # user, prefix, and "completions" and the login shell to t
   readable=$(mktemp -d)
   mkdir -p "$readable/tests/checks"
   cp tests/checks/{completions,prologue,readme_block}.sh "$readable/tests/checks/"
-  cp README.md VERSION "$readable/"
+  cp README.md "$readable/" && mkdir "$readable/debian" && cp debian/changelog "$readable/debian/"
   chmod -R a+rX "$readable"
   su -l "$1" -c "$readable/tests/checks/completions.sh $2 $4" || failing "completions from $2"
 }

@@ -2,15 +2,15 @@
 # The installed command as a script meets it on the PATH: each case's
 # status and the bytes of standard output and error, the report's alone on
 # the one, a diagnostic's and the help listing's alone on the other (the
-# listing as -h writes it: its text is the manual's, which manual.sh holds
-# it to). Debian's autopkgtest runs it on the installed .deb.
+# listing as the manual's source shows it, not as the command under test
+# writes it). Debian's autopkgtest runs it on the installed .deb.
 # Usage: tests/checks/installed_command.sh
 # shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
 command -v rectangle >/dev/null || fail "rectangle is not on the PATH"
-help=$(rectangle -h 2>&1 >/dev/null; echo .)
-help=${help%.}
-[[ $help == 'Usage of rectangle:'$'\n'* ]] || fail "rectangle -h wrote no help listing: $help"
+help=$(sed -n '/^Usage of rectangle:$/,/^\.DT$/{/^\.DT$/d;s/^\\&//;s/\\-/-/g;p}' docs/rectangle.1.in)
+help+=$'\n'
+[[ $help == 'Usage of rectangle:'$'\n''  -s1 int'* ]] || fail "the manual's help listing: $help"
 expect() {  # what, status, standard output, standard error, arguments...
   local status=0
   rectangle "${@:5}" >"$work/out" 2>"$work/err" || status=$?

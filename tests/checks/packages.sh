@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Checks what is in the packages that packaging/package.sh made (with the same
 # option): the .deb's control fields, its file list, its copyright line
-# (LICENSE's, whose years cover the newest changelog entry's);
+# (LICENSE's);
 # the .tar.gz's file list and its binary on musl, loading at most 64 KiB;
 # each package's checksum file; and that the command taken from each
 # package prints the report and its manual renders cleanly. (The libraries
 # a binary needs, and static-pie, are the hardening check's to read.)
-# With --windows: for 64-bit and 32-bit (x86) Windows, the .zip's files and
-# the .msi's platform; for 64-bit, the .zip's rectangle.exe under Wine, and
+# With --windows: for 64-bit and 32-bit (x86) Windows, the .zip's files, the
+# .exe's machine and manifest in each package, the .msi's platform and
+# folder; for 64-bit, the .zip's rectangle.exe under Wine, and
 # the .msi installed, run from the PATH, upgraded and removed under Wine.
 # With --windows-i686, which runs 32-bit x86 programs: the same for x86,
 # then either .msi installed over the other, which leaves one rectangle.
@@ -22,7 +23,6 @@
 # Usage: tests/checks/packages.sh [--windows | --windows-i686 | --cross | --installed SUITE | --lintian]
 # shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
-version=$(<VERSION)
 expected=$'pinta-ala 20\npiiri 18'
 packages=$PWD/build/packages
 
@@ -130,9 +130,36 @@ rectangle.html"
       'supportedOS Id=""{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}""'; do
       grep -qF "$entry" <<<"$resources" || fail "$processor rectangle.exe's resources lack $entry"
     done
-    [[ $(msiinfo suminfo "$msi" | sed -n 's/^Template: //p') == "$([[ $arch == x64 ]] && echo x64 || echo Intel);1033" ]] ||
+    # Each .exe as Windows' loader reads it (pefile): its machine, and the
+    # processor its manifest names; the .msi's platform and Program Files
+    # are the .exe's inside it.
+    local identity="IMAGE_FILE_MACHINE_I386 x86" template=Intel folder=ProgramFilesFolder exe
+    [[ $arch == x86 ]] ||
+      identity="IMAGE_FILE_MACHINE_AMD64 amd64" template=x64 folder=ProgramFiles64Folder
+    msiextract -C "$work/msi-$arch" "$msi" >/dev/null
+    for exe in "$work/$name/rectangle.exe" "$work/msi-$arch"/*/rectangle/rectangle.exe; do
+      [[ $(pe_identity "$exe") == "$identity" ]] ||
+        fail "${exe#"$work/"}: machine and manifest: $(pe_identity "$exe")"
+    done
+    [[ $(msiinfo suminfo "$msi" | sed -n 's/^Template: //p') == "$template;1033" ]] ||
       fail "$processor msi's platform: $(msiinfo suminfo "$msi" | grep Template)"
+    msiinfo export "$msi" Directory | grep -q "^INSTALLDIR"$'\t'"$folder"$'\t' ||
+      fail "$processor msi's folder: $(msiinfo export "$msi" Directory | grep INSTALLDIR)"
+    echo "$processor .exe in the zip and the msi: $identity; msi: $template, $folder"
     echo "zip and msi: $(basename "$zip"), $(basename "$msi"): contents as expected"
+  }
+  pe_identity() {  # exe: its PE machine, and its manifest's processorArchitecture
+    /usr/bin/python3 - "$1" <<'PYTHON'
+import pefile, re, sys
+pe = pefile.PE(sys.argv[1])
+manifest = b""
+for entry in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+    if entry.id == pefile.RESOURCE_TYPE["RT_MANIFEST"]:
+        data = entry.directory.entries[0].directory.entries[0].data.struct
+        manifest = pe.get_data(data.OffsetToData, data.Size)
+found = re.search(rb'processorArchitecture="([^"]*)"', manifest)
+print(pefile.MACHINE_TYPE[pe.FILE_HEADER.Machine], found[1].decode() if found else "none")
+PYTHON
   }
   # Stamps another version, of the same length, into an .exe's version
   # resource: its fixed numbers (after the signature 0xFEEF04BD) and its
@@ -290,7 +317,8 @@ check_deb() {  # Debian architecture
   rm -rf "$work/deb"
   dpkg-deb -x "$deb" "$work/deb"
   # The copyright line is the licence's own.
-  [[ $(sed -n 's/^Copyright: /Copyright (c) /p' "$work/deb/usr/share/doc/rectangle/copyright") == \
+  copyright=$work/deb/usr/share/doc/rectangle/copyright
+  [[ $(sed -n '/^Copyright: /{s//Copyright (c) /p;q}' "$copyright") == \
     "$(grep -m 1 '^Copyright ' LICENSE)" ]] || fail "the $arch deb's copyright line is not LICENSE's"
   local warnings
   warnings=$(zcat "$work/deb/usr/share/man/man1/rectangle.1.gz" | groff -ww -z -man 2>&1)
@@ -379,12 +407,3 @@ checksums "rectangle_${version}_source.changes" "rectangle_$version.dsc" \
   "rectangle_$version.tar.xz" "rectangle_${version}_source.buildinfo"
 echo "source package: rectangle_$version.dsc: its files and checksums"
 check_tgz musl x86_64 ""
-# LICENSE's years (a year, or a first and a last year) cover the year of
-# the newest changelog entry: the year a release comes out is in its
-# copyright line.
-released=$(date -u -d "$(dpkg-parsechangelog -S Date)" +%Y)
-[[ $(grep -m 1 '^Copyright ' LICENSE) =~ ([0-9]{4})(-([0-9]{4}))? ]] || fail "LICENSE names no year"
-years=${BASH_REMATCH[0]} first=${BASH_REMATCH[1]} last=${BASH_REMATCH[3]:-${BASH_REMATCH[1]}}
-((first <= released && released <= last)) ||
-  fail "LICENSE's years ($years) do not cover $released, the newest changelog entry's year"
-echo "LICENSE: $years covers $released, the newest changelog entry's year"

@@ -17,11 +17,10 @@ need piuparts piuparts
 source tests/checks/package_name.sh
 deb=$PWD/$(package_name release deb)
 [[ -f $deb ]] || fail "no $deb: run packaging/package.sh --linux"
-version=$(awk -F. '{ printf "%d.%d.%d", $1, $2, $3 + 1 }' VERSION)
-next=$work/rectangle_${version}_$(dpkg --print-architecture).deb
+next_deb=$work/rectangle_${next}_$(dpkg --print-architecture).deb
 dpkg-deb -R "$deb" "$work/next"
-sed -i "s/^Version: .*/Version: $version/" "$work/next/DEBIAN/control"
-dpkg-deb --root-owner-group -b "$work/next" "$next" >/dev/null
+sed -i "s/^Version: .*/Version: $next/" "$work/next/DEBIAN/control"
+dpkg-deb --root-owner-group -b "$work/next" "$next_deb" >/dev/null
 image=$(tests/checks/clean_root.sh path "bare-$release")
 [[ -s $image ]] || fail "no $image: run tests/checks/clean_root.sh image bare-$release --suite $release"
 mkdir "$work/repository"
@@ -37,7 +36,7 @@ rm -f "$log"
 if ! piuparts --basetgz "$work/base.tgz" --distribution "$release" ${mirror:+--mirror "$mirror"} \
   --ignore=/var/cache/debconf/tmp.ci/ --bindmount "$work/repository" \
   --extra-repo "deb [trusted=yes] file://$work/repository ./" \
-  --log-file "$log" "$next" >/dev/null 2>&1; then
+  --log-file "$log" "$next_deb" >/dev/null 2>&1; then
   tail -60 "$log"
   echo "piuparts failed (its log: $log)" >&2
   exit 1

@@ -20,6 +20,10 @@ failing() {
   echo "FAILED: $*" >&2
   failed=1
 }
+# The version, whose one home is the newest entry of debian/changelog (read
+# without dpkg-dev, which a clean root lacks), and the one after it.
+version=$(sed -n '1s/^rectangle (\([^)]*\)).*/\1/p' debian/changelog)
+next=$(awk -F. '{ printf "%d.%d.%d", $1, $2, $3 + 1 }' <<<"$version")
 # A tool the check runs, and the Debian package that has it.
 need() { command -v "$1" >/dev/null || fail "needs $1 (apt-get install $2)"; }
 # The Debian suite of a role (oldest, newest): packaging/suites.txt.

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Prints the lines of the code block that follows the marker
 # `<!-- NAME -->` in README.md, or those of them that LINES names (sed's
-# address: 2, or 1,3), with `<version>` replaced by the version (VERSION):
+# address: 2, or 1,3), with `<version>` replaced by the version (the changelog's):
 # the checks run the documented commands exactly as a reader would copy them.
 # Usage: tests/checks/readme_block.sh NAME [LINES]
-set -euo pipefail
-cd "$(dirname "$0")/../.."
+# shellcheck source=prologue.sh
+source "$(dirname "$0")/prologue.sh"
 name=${1:?usage: tests/checks/readme_block.sh NAME}
-version=$(<VERSION)
 block=$(awk -v marker="<!-- $name -->" '
   $0 == marker { found = 1; next }
   found && /^```/ { if (inside) exit; inside = 1; next }

@@ -36,7 +36,6 @@
 # shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
 excluded=(--vary=-fileordering --vary=-user_group --vary=-domain_host)
-version=$(<VERSION)
 if [[ ${1:-} == --debian ]]; then
   suite=${2:?usage: --debian SUITE}
   # shellcheck source=tests/checks/package_name.sh

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Every row of packaging/architectures.txt builds natively, as Debian's
+# buildds build it: by dose-builddebcheck, as sbuild resolves build
+# dependencies, the released source package's are satisfiable from its
+# release's archive for that architecture alone (the build root's package
+# lists, of the release suite).
+# Usage: tests/checks/native_build.sh  (needs the packages and the build roots)
+# shellcheck source=prologue.sh
+source "$(dirname "$0")/prologue.sh"
+need dose-builddebcheck dose-builddebcheck
+dsc=build/packages/rectangle_$version.dsc
+[[ -f $dsc ]] || fail "no $dsc: run packaging/package.sh --linux"
+# The .dsc as a Sources stanza.
+sed -e '/^-----BEGIN/,/^$/d' -e '/^-----BEGIN PGP SIGNATURE/,$d' -e 's/^Source:/Package:/' "$dsc" \
+  >"$work/Sources"
+while read -r row _ _ suite; do
+  lists=$work/$suite/var/lib/apt/lists
+  [[ -d $lists ]] || { mkdir -p "$work/$suite" &&
+    tar -xf "$(tests/checks/clean_root.sh path "build-$suite")" -C "$work/$suite" ./var/lib/apt/lists; }
+  packages=$(echo "$lists"/*_"$suite"_main_binary-"${row}"_Packages)
+  [[ -f $packages ]] || fail "the build root of $suite has no package list for $row"
+  if dose-builddebcheck --deb-native-arch="$row" --deb-emulate-sbuild -f -e "$packages" \
+    "$work/Sources" >"$work/$row.yaml" 2>&1; then
+    echo "$row ($suite): every build dependency satisfiable natively"
+  else
+    failing "$row ($suite), natively: $(grep -E 'unsat-|conflict' "$work/$row.yaml" | xargs)"
+  fi
+done < <(packaging/architectures.sh)
+exit "$failed"

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs side by side share one cache (CI and a release on one machine): a
+# maker of a new image killed part way leaves no image to run, and then two
+# makers started at once make it once, the second waiting for the first and
+# keeping its image, which runs. In a cache of its own, with bare-SUITE's
+# downloads lent to it.
+# Usage: tests/checks/shared_cache.sh SUITE  (needs root and bare-SUITE)
+# shellcheck source=prologue.sh
+source "$(dirname "$0")/prologue.sh"
+[[ $(id -u) == 0 ]] || fail "needs root"
+suite=${1:?usage: tests/checks/shared_cache.sh SUITE}
+lent=${RECTANGLE_CACHE:-$PWD/build/cache}/clean-root-apt/bare-$suite
+export RECTANGLE_CACHE=$work/cache
+store=$RECTANGLE_CACHE/clean-root
+mkdir -p "$RECTANGLE_CACHE/clean-root-apt/shared"
+cp -l "$lent"/*.deb "$RECTANGLE_CACHE/clean-root-apt/shared/" 2>/dev/null ||
+  cp "$lent"/*.deb "$RECTANGLE_CACHE/clean-root-apt/shared/"
+maker() { tests/checks/clean_root.sh image shared --suite "$suite" >"$work/$1.out" 2>&1; }
+
+# A maker stopped as a run is stopped, once its root is half made.
+setsid bash -c "$(declare -f maker); work='$work' suite='$suite' maker killed" &
+killed=$!
+until grep -q '^I: installing essential packages' "$store/shared.log" 2>/dev/null; do
+  kill -0 "$killed" 2>/dev/null || fail "the maker ended before it could be stopped: $(<"$work/killed.out")"
+  sleep 0.1
+done
+kill -TERM -- "-$killed"
+wait "$killed" && fail "the stopped maker exited 0"
+while kill -0 -- "-$killed" 2>/dev/null; do sleep 0.1; done # mmdebstrap's own clean-up
+tempdir=$(sed -n 's/^I: using \(.*\) as tempdir$/\1/p' "$store/shared.log")
+! grep -q " $tempdir" /proc/mounts || fail "the stopped maker left mounts under $tempdir"
+if tests/checks/clean_root.sh run shared true 2>"$work/run.err"; then fail "a stopped maker's image ran"; fi
+echo "a maker stopped part way: $(tail -1 "$work/run.err")"
+
+maker first &
+first=$!
+maker second &
+second=$!
+wait "$first" || fail "the first maker: $(<"$work/first.out")"
+wait "$second" || fail "the second maker: $(<"$work/second.out")"
+said=$(cat "$work/first.out" "$work/second.out")
+[[ $(grep -c ': making a Debian root' <<<"$said") == 1 && $(grep -c ': kept' <<<"$said") == 1 ]] ||
+  fail "two makers at once did not make the image once: $said"
+tests/checks/clean_root.sh run shared 'test -x /usr/bin/apt-get' || fail "the image made does not run"
+echo "two makers at once: one made the image, the other waited and kept it, and it runs"
