@@ -2,13 +2,15 @@
 # The release folder as the APT repository README adds, in a clean root of
 # the suite named (bare-SUITE, tests/checks/clean_root.sh): this tree's
 # packages made a release by packaging/apt_repository.sh with a throwaway
-# key, then README's lines, the folder a file: source. apt-get update says
-# no warning and no notice; rectangle and rectangle-dbgsym install and the
-# command runs; the next release (one patch version up, the same key) in the
-# folder's place, apt-get upgrade brings it; a Packages file changed after
-# signing is refused, and so is the folder signed by another key; README's
-# last line leaves nothing of ours; and the download checks against
-# SHA256SUMS.asc with the key, as README says.
+# key, then README's lines, the folder a file: source. The key shown has
+# the release key's fingerprint; apt-get update says no warning and no
+# notice; rectangle and rectangle-dbgsym install and the command runs; the
+# next release (one patch version up, the same key) in the folder's place,
+# apt-get upgrade brings it; a Packages file changed after signing is
+# refused, and so is the folder signed by another key, and an older release
+# served again is ignored; README's last line leaves nothing of ours, also
+# where another architecture's .deb was installed; and the download checks
+# against SHA256SUMS.asc with the key, as README says.
 # Usage: tests/checks/apt_repository.sh SUITE  (needs root, the packages and
 #        the image; --in-root SUITE is the root's half, which it runs there)
 # shellcheck source=prologue.sh
@@ -21,7 +23,7 @@ made=$PWD/build/apt-repository-$suite
 
 if [[ $1 == --in-root ]]; then
   export DEBIAN_FRONTEND=noninteractive
-  apt-get install -y -qq curl gpgv >/dev/null # what README names
+  apt-get install -y -qq curl gpg gpgv >/dev/null # what README names
   served=/srv/rectangle # where apt's own user may read it
   serve() { rm -rf "$served" && cp -r "$made/$1" "$served" && chmod -R a+rX "$served"; }
   quiet_update() {  # what apt-get update must say nothing but fetches about
@@ -37,10 +39,27 @@ if [[ $1 == --in-root ]]; then
   }
   lines=$(tests/checks/readme_block.sh apt-repository)
   lines=${lines//<release folder>/file://$served}
-  serve first
-  bash -ec "$(sed -n 1,3p <<<"$lines")" < <(yes) >"$work/add.log" 2>&1 ||
-    fail "README's lines to add the repository: $(cat "$work/add.log")"
-  ! grep -E '^(W|N|E):' "$work/add.log" || fail "README's apt-get update said the above"
+  add() {  # README's lines that add the repository, the last one's package
+    serve first
+    bash -ec "$(sed -n 1,3p <<<"$lines")
+      ${1:+dpkg --add-architecture ${1#*:}}
+      $(sed -n 4p <<<"$lines" | sed "s/install rectangle$/install ${1:-rectangle}/")" < <(yes) \
+      >"$work/add.log" 2>&1 || fail "README's lines to add the repository: $(cat "$work/add.log")"
+    ! grep -E '^(W|N|E):' "$work/add.log" || fail "README's apt-get update said the above"
+  }
+  removed() {  # README's removal line leaves nothing of ours
+    local left
+    bash -ec "$(sed -n 5p <<<"$lines")" < <(yes) >/dev/null 2>&1 || fail "README's removal line"
+    apt-get update -qq 2>/dev/null
+    left=$(dpkg-query -W -f='${db:Status-Abbrev} ${binary:Package}\n' 'rectangle*' 2>/dev/null | grep -v '^un' || true)
+    left+=$(ls /etc/apt/sources.list.d/rectangle.list /etc/apt/keyrings/rectangle.gpg \
+      /var/lib/apt/lists/*rectangle* /usr/bin/rectangle /usr/share/doc/rectangle 2>/dev/null || true)
+    [[ -z $left ]] || fail "README's removal left: $left"
+    echo "README's removal line: $1: no package, source, key, list or file of ours left"
+  }
+  add
+  grep -q "$(<"$made/fingerprint")" "$work/add.log" || fail "README's gpg line showed no release key"
+  echo "README's gpg line: the release key's fingerprint, $(<"$made/fingerprint")"
   grep "^[A-Z][a-z]*:[0-9]* file:$served" "$work/add.log" | sed "s/^/README's apt: /"
   [[ $(rectangle -s1 4 -s2 5) == $'pinta-ala 20\npiiri 18' ]] || fail "the installed command's report"
   apt-get install -y -qq rectangle-dbgsym >/dev/null
@@ -57,13 +76,23 @@ if [[ $1 == --in-root ]]; then
   [[ $(dpkg-query -W -f='${Version} ${db:Status-Abbrev}' rectangle rectangle-dbgsym) == \
     "$next ii $next ii " ]] || fail "apt-get upgrade: $(dpkg-query -W rectangle rectangle-dbgsym)"
   echo "apt-get upgrade: rectangle and rectangle-dbgsym $next"
-  bash -ec "$(sed -n 4p <<<"$lines")" < <(yes) >/dev/null 2>&1 || fail "README's removal line"
-  apt-get update -qq 2>/dev/null
-  left=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' 'rectangle*' 2>/dev/null | grep -v '^un' || true)
-  left+=$(ls /etc/apt/sources.list.d/rectangle.list /etc/apt/keyrings/rectangle.gpg /var/lib/apt/lists/*rectangle* \
-    /usr/bin/rectangle /usr/share/doc/rectangle 2>/dev/null || true)
-  [[ -z $left ]] || fail "README's removal left: $left"
-  echo "README's removal line: no package, source, key, list or file of ours left"
+  # A rollback: the older release served again, as a stale mirror might:
+  # apt keeps the lists it has (a Release dated before them is not taken).
+  serve first
+  quiet_update "the older release"
+  candidate=$(apt-cache policy rectangle | sed -n 's/^ *\(Candidate: .*\)/\1/p')
+  [[ $candidate == "Candidate: $next" ]] || fail "after the older release: $(apt-cache policy rectangle)"
+  grep -qx "Date: $(date -u -R -d "@$(<"$made/next-date")")" /var/lib/apt/lists/*rectangle*Release ||
+    fail "after the older release, apt's lists are of another date"
+  echo "the older release served again: apt keeps the newer lists (apt-cache policy: $candidate)"
+  removed "rectangle $next"
+  # Another architecture's install, which the removal takes away too.
+  foreign=$(packaging/architectures.sh "$suite" | awk -v native="$arch" \
+    '$1 != native && $1 != "i386" { print $1; exit }')
+  add "rectangle:$foreign"
+  [[ $(dpkg-query -W -f='${db:Status-Abbrev}' "rectangle:$foreign") == "ii " ]] ||
+    fail "rectangle:$foreign did not install"
+  removed "rectangle:$foreign"
   cd "$served"
   { gpgv --keyring ./rectangle.gpg SHA256SUMS.asc SHA256SUMS 2>/dev/null &&
     sha256sum -c --ignore-missing SHA256SUMS >/dev/null; } || fail "README's check of a download against SHA256SUMS.asc"
@@ -93,9 +122,12 @@ key() {  # name
 }
 ours=$(key release) other=$(key other)
 rm -rf "$made"
+mkdir -p "$made"
+echo "$ours" >"$made/fingerprint"
 # Each release dated as its commit would be, the next a day after the first.
 SOURCE_DATE_EPOCH=$(($(date +%s) - 2 * 86400)) release first "$ours" build/packages/*.deb build/packages/*.tar.gz
 export SOURCE_DATE_EPOCH=$(($(date +%s) - 86400))
+echo "$SOURCE_DATE_EPOCH" >"$made/next-date"
 # The next release: this one's .deb and -dbgsym, one patch version up.
 for package in rectangle rectangle-dbgsym; do
   dpkg-deb -R "build/packages/${package}_${version}_$arch.deb" "$work/$package"
