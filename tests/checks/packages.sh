@@ -137,7 +137,10 @@ rectangle.html"
     [[ $arch == x86 ]] ||
       identity="IMAGE_FILE_MACHINE_AMD64 amd64" template=x64 folder=ProgramFiles64Folder
     msiextract -C "$work/msi-$arch" "$msi" >/dev/null
-    for exe in "$work/$name/rectangle.exe" "$work/msi-$arch"/*/rectangle/rectangle.exe; do
+    local inside
+    inside=$(find "$work/msi-$arch" -name rectangle.exe)
+    [[ -f $inside ]] || fail "$processor msi: not one rectangle.exe inside: $inside"
+    for exe in "$work/$name/rectangle.exe" "$inside"; do
       [[ $(pe_identity "$exe") == "$identity" ]] ||
         fail "${exe#"$work/"}: machine and manifest: $(pe_identity "$exe")"
     done
