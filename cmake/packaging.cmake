@@ -6,19 +6,17 @@ find_program(GZIP gzip REQUIRED)
 execute_process(COMMAND date -u -d @${changelog_Timestamp} +%F OUTPUT_VARIABLE RECTANGLE_RELEASE_DATE
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 # The year a release comes out is in its copyright lines: LICENSE's years
-# (one, or a first and a last) cover the entry's, and debian/copyright's are
-# LICENSE's.
+# (one, or a first and a last) cover the entry's; debian/copyright's agree.
 string(SUBSTRING ${RECTANGLE_RELEASE_DATE} 0 4 year)
 file(STRINGS LICENSE license REGEX "^Copyright " LIMIT_COUNT 1)
 file(STRINGS debian/copyright debian REGEX "^Copyright: " LIMIT_COUNT 1)
-string(REPLACE "Copyright: " "Copyright (c) " debian "${debian}")
-string(REGEX MATCH "([0-9]+)(-([0-9]+))?" years "${license}")
-if(NOT CMAKE_MATCH_3)
-  set(CMAKE_MATCH_3 ${CMAKE_MATCH_1})
-endif()
-if(year LESS CMAKE_MATCH_1 OR year GREATER CMAKE_MATCH_3 OR NOT debian STREQUAL license)
-  message(FATAL_ERROR "the newest changelog entry is of ${year}: LICENSE's years must cover "
-                      "it (${license}), debian/copyright's first Copyright: LICENSE's (${debian})")
+string(REPLACE "Copyright (c) " "Copyright: " license "${license}")
+string(REGEX MATCHALL "[0-9][0-9][0-9][0-9]" years "${license}")
+list(GET years 0 first)
+list(GET years -1 last)
+if(year LESS first OR year GREATER last OR NOT license STREQUAL debian)
+  message(FATAL_ERROR "the newest changelog entry is of ${year}: LICENSE's years must cover it "
+                      "(${license}), and be debian/copyright's (${debian})")
 endif()
 configure_file(docs/rectangle.1.in rectangle.1 @ONLY)
 

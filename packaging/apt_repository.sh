@@ -11,9 +11,9 @@ fail() { echo "apt_repository.sh: $*" >&2; exit 1; }
 folder=${1:?usage: packaging/apt_repository.sh FOLDER | --key}
 key=${RECTANGLE_RELEASE_KEY:-}
 for tool in gpg apt-ftparchive; do command -v $tool >/dev/null || fail "needs $tool (apt-get install gnupg apt-utils)"; done
-[[ -n $key ]] || fail "no release key: make one once (gpg --quick-generate-key \
+[[ -n $key ]] || fail "no release key: make one once (gpg --batch --passphrase '' --quick-generate-key \
 'rectangle releases <rectangle@users.noreply.invalid>' ed25519 sign never), keep it off the build \
-machine but for the release (a token, or imported for it), and set RECTANGLE_RELEASE_KEY to its fingerprint"
+machine but for the release, and set RECTANGLE_RELEASE_KEY to its fingerprint (CONTRIBUTING.md)"
 gpg --batch --list-secret-keys "$key" >/dev/null 2>&1 || fail "GnuPG has no secret key $key"
 [[ $folder != --key ]] || exit 0
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$(dirname "$0")" log -1 --format=%ct)}

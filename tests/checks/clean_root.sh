@@ -80,7 +80,14 @@ image)
     hooks=(--customize-hook='mkdir -p "$1/tmp/build-dep/debian"'
       --customize-hook="copy-in debian/control /tmp/build-dep/debian"
       --customize-hook='chroot "$1" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -qq /tmp/build-dep')
+    # A row whose release lacks its architecture is refused before any root
+    # is made: the release's Release file names the architectures it has.
+    /usr/lib/apt/apt-helper download-file "$from/dists/$release/InRelease" "$work/InRelease" \
+      >/dev/null 2>&1 || fail "could not read $release's InRelease from $from"
+    offered=" $(sed -n 's/^Architectures: //p' "$work/InRelease") "
     while read -r row _; do
+      [[ $offered == *" $row "* ]] ||
+        fail "Debian $release has no architecture $row: packaging/architectures.txt's row $row"
       [[ $row != "$(dpkg --print-architecture)" ]] || continue
       architectures+=,$row
       hooks+=(--customize-hook="chroot \"\$1\" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -qq -a $row -P cross /tmp/build-dep")
