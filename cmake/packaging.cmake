@@ -5,8 +5,7 @@ find_program(GZIP gzip REQUIRED)
 
 execute_process(COMMAND date -u -d @${changelog_Timestamp} +%F OUTPUT_VARIABLE RECTANGLE_RELEASE_DATE
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-# The year a release comes out is in its copyright lines: LICENSE's years
-# (one, or a first and a last) cover the entry's; debian/copyright's agree.
+# The entry's year is in the copyright lines: LICENSE's years cover it, debian/copyright's agree.
 string(SUBSTRING ${RECTANGLE_RELEASE_DATE} 0 4 year)
 file(STRINGS LICENSE license REGEX "^Copyright " LIMIT_COUNT 1)
 file(STRINGS debian/copyright debian REGEX "^Copyright: " LIMIT_COUNT 1)
