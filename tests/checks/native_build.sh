@@ -13,17 +13,24 @@ dsc=build/packages/rectangle_$version.dsc
 # The .dsc as a Sources stanza.
 sed -e '/^-----BEGIN/,/^$/d' -e '/^-----BEGIN PGP SIGNATURE/,$d' -e 's/^Source:/Package:/' "$dsc" \
   >"$work/Sources"
+rows=()
+# Each row's verdict, the rows side by side.
 while read -r row _ _ suite; do
   lists=$work/$suite/var/lib/apt/lists
   [[ -d $lists ]] || { mkdir -p "$work/$suite" &&
     tar -xf "$(tests/checks/clean_root.sh path "build-$suite")" -C "$work/$suite" ./var/lib/apt/lists; }
   packages=$(echo "$lists"/*_"$suite"_main_binary-"${row}"_Packages)
   [[ -f $packages ]] || fail "the build root of $suite has no package list for $row"
-  if dose-builddebcheck --deb-native-arch="$row" --deb-emulate-sbuild -f -e "$packages" \
-    "$work/Sources" >"$work/$row.yaml" 2>&1; then
+  dose-builddebcheck --deb-native-arch="$row" --deb-emulate-sbuild -f -e "$packages" \
+    "$work/Sources" >"$work/$row.yaml" 2>&1 &
+  rows+=("$row $suite $!")
+done < <(packaging/architectures.sh)
+for entry in "${rows[@]}"; do
+  read -r row suite pid <<<"$entry"
+  if wait "$pid"; then
     echo "$row ($suite): every build dependency satisfiable natively"
   else
     failing "$row ($suite), natively: $(grep -E 'unsat-|conflict' "$work/$row.yaml" | xargs)"
   fi
-done < <(packaging/architectures.sh)
+done
 exit "$failed"
