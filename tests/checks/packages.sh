@@ -146,8 +146,10 @@ rectangle.html"
     done
     [[ $(msiinfo suminfo "$msi" | sed -n 's/^Template: //p') == "$template;1033" ]] ||
       fail "$processor msi's platform: $(msiinfo suminfo "$msi" | grep Template)"
-    msiinfo export "$msi" Directory | grep -q "^INSTALLDIR"$'\t'"$folder"$'\t' ||
-      fail "$processor msi's folder: $(msiinfo export "$msi" Directory | grep INSTALLDIR)"
+    local directories
+    directories=$(msiinfo export "$msi" Directory)
+    grep -q "^INSTALLDIR"$'\t'"$folder"$'\t' <<<"$directories" ||
+      fail "$processor msi's folder: $(grep INSTALLDIR <<<"$directories")"
     echo "$processor .exe in the zip and the msi: $identity; msi: $template, $folder"
     echo "zip and msi: $(basename "$zip"), $(basename "$msi"): contents as expected"
   }
