@@ -1,8 +1,6 @@
 # What `cmake --install` puts in place, and CPack's packages of it: a .tar.gz
 # of the binary on musl, a .zip and an .msi for Windows (the .deb: debian/).
 
-find_program(GZIP gzip REQUIRED)
-
 execute_process(COMMAND date -u -d @${changelog_Timestamp} +%F OUTPUT_VARIABLE RECTANGLE_RELEASE_DATE
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 # The entry's year is in the copyright lines: LICENSE's years cover it, debian/copyright's agree.
@@ -38,6 +36,7 @@ if(WIN32)
 else()
   install(TARGETS rectangle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # gzip -n: no name and no time in the header, so the bytes are reproducible.
+  find_program(GZIP gzip REQUIRED)
   add_custom_command(OUTPUT rectangle.1.gz COMMAND ${GZIP} -9nc rectangle.1 > rectangle.1.gz
                      DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/rectangle.1)
   add_custom_target(rectangle_man ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/rectangle.1.gz)
