@@ -80,14 +80,15 @@ image)
     hooks=(--customize-hook='mkdir -p "$1/tmp/build-dep/debian"'
       --customize-hook="copy-in debian/control /tmp/build-dep/debian"
       --customize-hook='chroot "$1" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -qq /tmp/build-dep')
-    # A row whose release lacks its architecture is refused before any root
-    # is made: the release's Release file names the architectures it has.
-    /usr/lib/apt/apt-helper download-file "$from/dists/$release/InRelease" "$work/InRelease" \
-      >/dev/null 2>&1 || fail "could not read $release's InRelease from $from"
-    offered=" $(sed -n 's/^Architectures: //p' "$work/InRelease") "
+    # A row whose release lacks its architecture is refused before any build
+    # root is made: each release's InRelease names the architectures it has.
+    while read -r row _ _ suite; do
+      [[ -s $work/$suite ]] || /usr/lib/apt/apt-helper download-file \
+        "$from/dists/$suite/InRelease" "$work/$suite" >/dev/null 2>&1 || fail "no InRelease of $suite"
+      grep -Eq "^Architectures:.* $row( |$)" "$work/$suite" ||
+        fail "Debian $suite has no architecture $row: packaging/architectures.txt's row $row"
+    done < <(packaging/architectures.sh)
     while read -r row _; do
-      [[ $offered == *" $row "* ]] ||
-        fail "Debian $release has no architecture $row: packaging/architectures.txt's row $row"
       [[ $row != "$(dpkg --print-architecture)" ]] || continue
       architectures+=,$row
       hooks+=(--customize-hook="chroot \"\$1\" env DEBIAN_FRONTEND=noninteractive apt-get build-dep -qq -a $row -P cross /tmp/build-dep")
@@ -131,9 +132,16 @@ image)
   ;;
 run)
   [[ $# == 1 ]] || usage
+  # The image is read, and its downloads lent and given back, while no maker
+  # of it is at work (a maker holds the lock alone): the links made and
+  # removed here change the files its tar reads.
+  mkdir -p "$store"
+  exec {lock}>"$store/$name.lock"
+  flock -s "$lock"
   [[ -s $image ]] || fail "no image $name: make it first"
   root=$(mktemp -d /tmp/rectangle-clean-root.XXXXXX)
   cleanup() {
+    flock -s "$lock"
     share_downloads "$root/var/cache/apt/archives" "$downloads"
     umount "$root$tree" "$root/dev/shm" "$root/dev/pts" "$root/proc" 2>/dev/null || true
     # Only once nothing is mounted below it, or the tree itself would go.
@@ -158,6 +166,7 @@ run)
   mount --bind "$tree" "$root$tree"
   # Runs side by side must not share apt's lock.
   share_downloads "$downloads" "$root/var/cache/apt/archives"
+  flock -u "$lock"
   chroot "$root" /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/sbin:/usr/sbin:/sbin \
     HOME=/root LANG=C.UTF-8 TERM=dumb /bin/bash -c "cd '$tree' && $1" </dev/null
   ;;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs side by side share one cache (CI and a release on one machine): a
-# maker of a new image killed part way leaves no image to run, and then two
+# maker of a new image killed part way leaves no image to run; then two
 # makers started at once make it once, the second waiting for the first and
-# keeping its image, which runs. In a cache of its own, with bare-SUITE's
+# keeping its image, and a run started while they are at work waits for
+# them and runs the image made. In a cache of its own, with bare-SUITE's
 # downloads lent to it.
 # Usage: tests/checks/shared_cache.sh SUITE  (needs root and bare-SUITE)
 # shellcheck source=prologue.sh
@@ -21,7 +22,8 @@ maker() { tests/checks/clean_root.sh image shared --suite "$suite" >"$work/$1.ou
 setsid bash -c "$(declare -f maker); work='$work' suite='$suite' maker killed" &
 killed=$!
 until grep -q '^I: installing essential packages' "$store/shared.log" 2>/dev/null; do
-  kill -0 "$killed" 2>/dev/null || fail "the maker ended before it could be stopped: $(<"$work/killed.out")"
+  kill -0 "$killed" 2>/dev/null ||
+    fail "the maker ended before it could be stopped: $(<"$work/killed.out")"
   sleep 0.1
 done
 kill -TERM -- "-$killed"
@@ -29,17 +31,23 @@ wait "$killed" && fail "the stopped maker exited 0"
 while kill -0 -- "-$killed" 2>/dev/null; do sleep 0.1; done # mmdebstrap's own clean-up
 tempdir=$(sed -n 's/^I: using \(.*\) as tempdir$/\1/p' "$store/shared.log")
 ! grep -q " $tempdir" /proc/mounts || fail "the stopped maker left mounts under $tempdir"
-if tests/checks/clean_root.sh run shared true 2>"$work/run.err"; then fail "a stopped maker's image ran"; fi
+if tests/checks/clean_root.sh run shared true 2>"$work/run.err"; then
+  fail "a stopped maker's image ran"
+fi
 echo "a maker stopped part way: $(tail -1 "$work/run.err")"
 
+rm -f "$store/shared.log"
 maker first &
 first=$!
 maker second &
 second=$!
+until grep -q '^I: ' "$store/shared.log" 2>/dev/null; do sleep 0.1; done
+tests/checks/clean_root.sh run shared 'test -x /usr/bin/apt-get' >"$work/run.out" 2>&1 &
+run=$!
 wait "$first" || fail "the first maker: $(<"$work/first.out")"
 wait "$second" || fail "the second maker: $(<"$work/second.out")"
 said=$(cat "$work/first.out" "$work/second.out")
 [[ $(grep -c ': making a Debian root' <<<"$said") == 1 && $(grep -c ': kept' <<<"$said") == 1 ]] ||
   fail "two makers at once did not make the image once: $said"
-tests/checks/clean_root.sh run shared 'test -x /usr/bin/apt-get' || fail "the image made does not run"
-echo "two makers at once: one made the image, the other waited and kept it, and it runs"
+wait "$run" || fail "a run beside the makers: $(<"$work/run.out")"
+echo "two makers at once: one made the image, the other kept it; a run beside them waited, ran it"
