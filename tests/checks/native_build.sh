@@ -25,6 +25,7 @@ while read -r row _ _ suite; do
     "$work/Sources" >"$work/$row.yaml" 2>&1 &
   rows+=("$row $suite $!")
 done < <(packaging/architectures.sh)
+((${#rows[@]})) || fail "packaging/architectures.sh named no row"
 for entry in "${rows[@]}"; do
   read -r row suite pid <<<"$entry"
   if wait "$pid"; then

@@ -153,6 +153,7 @@ rectangle.html"
     echo "$processor .exe in the zip and the msi: $identity; msi: $template, $folder"
     echo "zip and msi: $(basename "$zip"), $(basename "$msi"): contents as expected"
   }
+  # Debian's python3, whose module python3-pefile is (the PATH may name another).
   pe_identity() {  # exe: its PE machine, and its manifest's processorArchitecture
     /usr/bin/python3 - "$1" <<'PYTHON'
 import pefile, re, sys
@@ -216,7 +217,7 @@ PYTHON
     # A later version replaces this one: the same staged files, but the
     # .exe re-stamped with the later version, as its own build would be (the
     # installer replaces a versioned file only with a later version).
-    later=$(awk -F. '{ print $1 "." $2 "." $3 + 1 }' <<<"$version")
+    later=$next
     cp -r "$work/$name" "$work/later-staged-$arch"
     restamp "$work/later-staged-$arch/rectangle.exe" "$version" "$later"
     cmake -DCPACK_PACKAGE_VERSION="$later" -DCPACK_RECTANGLE_MSI_ARCH="$arch" \

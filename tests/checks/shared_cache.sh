@@ -41,7 +41,11 @@ maker first &
 first=$!
 maker second &
 second=$!
-until grep -q '^I: ' "$store/shared.log" 2>/dev/null; do sleep 0.1; done
+until grep -q '^I: ' "$store/shared.log" 2>/dev/null; do
+  kill -0 "$first" 2>/dev/null || kill -0 "$second" 2>/dev/null ||
+    fail "the makers ended before a run could start beside them: $(cat "$work"/{first,second}.out)"
+  sleep 0.1
+done
 tests/checks/clean_root.sh run shared 'test -x /usr/bin/apt-get' >"$work/run.out" 2>&1 &
 run=$!
 wait "$first" || fail "the first maker: $(<"$work/first.out")"
