@@ -156,6 +156,7 @@ constexpr std::string_view kPrefixes[] = {"bad flag syntax: ", "flag provided bu
 void check_command(const std::vector<std::string>& words) {
   std::vector<const char*> argv;
   argv.reserve(words.size());
+  // cppcheck-suppress useStlAlgorithm
   for (const std::string& word : words) argv.push_back(word.c_str());
   const std::span<const char* const> args = std::span(argv).subspan(argv.empty() ? 0 : 1);
 

@@ -37,7 +37,7 @@ if [[ $found != "$listed" ]]; then
 fi
 
 rm -rf build/coverage
-cmake --workflow --preset coverage >/dev/null
+{ cmake --preset coverage && cmake --build --preset coverage && ctest --preset coverage; } >/dev/null
 tests/checks/skips.sh build/coverage
 # Only the coverage build is searched: other folders of the tree (a Wine
 # prefix links to the whole file system) may hold data of other builds.
