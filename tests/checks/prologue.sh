@@ -24,6 +24,12 @@ failing() {
 # without dpkg-dev, which a clean root lacks), and the one after it.
 version=$(sed -n '1s/^rectangle (\([^)]*\)).*/\1/p' debian/changelog)
 next=$(awk -F. '{ printf "%d.%d.%d", $1, $2, $3 + 1 }' <<<"$version")
+# The .tar.gz of a row of packaging/architectures.txt, by default this machine's.
+tarball() {
+  local row=${1:-$(dpkg --print-architecture)}
+  row=$(packaging/architectures.sh | awk -v row="$row" '$1 == row { print $2 }')
+  echo "build/packages/rectangle-$version-Linux-$row.tar.gz"
+}
 # A tool the check runs, and the Debian package that has it.
 need() { command -v "$1" >/dev/null || fail "needs $1 (apt-get install $2)"; }
 # The Debian suite of a role (oldest, newest): packaging/suites.txt.
