@@ -1,96 +1,47 @@
 #!/usr/bin/env bash
-# Checks that the binaries are hardened as the build promises, each claim
-# read once, by Debian's tool where one reads it:
-#   compile and link flags (PIC/PIE, stack protector, format security,
-#   fortify, RELRO, BIND_NOW)      blhc: on a Debian build's own log, or
-#                                  on the commands a static tree's build
-#                                  ran (ninja's record: no second build,
-#                                  headed by the line blhc starts at);
-#   the stack protector in a binary loaded by ld.so
-#                                  hardening-check, on the .deb's binary;
-#   PIE, RELRO and BIND_NOW of the .deb's binary
-#                                  lintian, in the packages' check;
-#   what those tools do not read   our own reading: -fstack-clash-protection,
-#                                  -D_FORTIFY_SOURCE=3 (none on musl, which
-#                                  has no checked calls) and, on x86,
-#                                  -fcf-protection on every compile of the
-#                                  command; a non-executable stack; no
-#                                  build path in the binary
-#                                  (-ffile-prefix-map); the libraries a
-#                                  dynamic binary needs; static-pie; and the
-#                                  Windows .exe's flags, with objdump.
-# What blhc is told to let pass, each with its reason:
-#   -fPIE    on link lines: the link takes -pie, and every compile line's
-#            -fPIC or -fPIE is checked by blhc;
-#   the test programs, benchmarks and GoogleTest of a Debian build, which
-#            do not ship: their lines, by the file each makes;
-#   on musl only: -D_FORTIFY_SOURCE=2, as musl has no checked C library
-#            calls for the flag to select; -g, as a static tree's binary
-#            ships stripped with no debug package; and -pie, as the
-#            static-pie link hands -pie to the linker itself
-#            (-Wl,-pie,--no-dynamic-linker), which blhc does not read as -pie
-#            (the binary's type is checked).
-# Usage: tests/checks/hardening.sh [folder...]
-#        (a build folder, such as build/musl, build/windows,
-#        build/windows-i686 or a row's musl tree, build/debian/<row>/musl,
-#        or a Debian build's, build/debian/<row>, as
-#        packaging/debian_build.sh leaves them; default: build/musl
-#        build/windows; a folder with nothing built fails: there is nothing
-#        to vouch for)
+# The shipped binaries are hardened as the build promises, each claim read once, by Debian's
+# tool where one reads it: blhc the compile and link flags, on a Debian build's log or on the
+# commands ninja ran for a static tree; hardening-check the .deb binary's stack protector
+# (lintian, in the packages' check, its PIE, RELRO and BIND_NOW); our own reading for the rest:
+# -fstack-clash-protection, -D_FORTIFY_SOURCE=3 (none on musl, which has no checked calls) and on
+# x86 -fcf-protection on every compile of the command, a non-executable stack, no build path,
+# the libraries a dynamic binary needs, static-pie, and the Windows .exe's flags. blhc lets pass
+# -fPIE on link lines (-pie links; every compile's -fPIC is checked); the test programs,
+# benchmarks and GoogleTest, which do not ship; and on musl -D_FORTIFY_SOURCE=2, -g (stripped,
+# no debug package) and -pie (the static-pie link passes it to the linker itself).
+# Usage: tests/checks/hardening.sh FOLDER...  (a tree such as build/musl, build/windows or
+#        build/debian/<row>/musl, or a Debian build's, build/debian/<row>)
 # shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
-(($#)) || set -- build/musl build/windows
-
+(($#)) || fail "no folder to check"
 check() {  # what, then a command that succeeds when it holds
-  local what=$1
-  shift
-  if "$@" >/dev/null 2>&1; then
-    printf '  ok    %s\n' "$what"
-  else
-    printf '  FAIL  %s\n' "$what"
-    failed=1
-  fi
+  if "${@:2}" >/dev/null 2>&1; then printf '  ok    %s\n' "$1"; else failing "$1"; fi
 }
-
-# What blhc finds in a log, or in a static tree's commands for an
-# architecture.
 blhc_finds_nothing() {  # what, blhc's arguments...
-  local what=$1
-  shift
-  if blhc --all --ignore-flag -fPIE "$@" >"$work/blhc" 2>&1; then
-    printf "  ok    %s: Debian's hardening flags (blhc)\n" "$what"
+  if blhc --all --ignore-flag -fPIE "${@:2}" >"$work/blhc" 2>&1; then
+    printf "  ok    %s: Debian's hardening flags (blhc)\n" "$1"
   else
-    printf "  FAIL  %s: Debian's hardening flags (blhc):\n" "$what"
-    sed 's/^/        /' "$work/blhc"
-    failed=1
+    failing "$1: Debian's hardening flags (blhc): $(<"$work/blhc")"
   fi
 }
-
-# Every compile of the command, as its tree's ninja ran them.
 check_compiles() {  # build tree, C library, the binary
-  local commands=$work/commands
+  local commands=$work/commands flags=(-fstack-clash-protection) flag
   ninja -C "$1" -t commands rectangle >"$commands"
-  local flags=(-fstack-clash-protection)
   [[ $2 == musl ]] || flags+=(-D_FORTIFY_SOURCE=3)
-  # Control-flow protection exists for x86 only.
   if readelf -hW "$3" | grep -qE 'Machine: +(Advanced Micro Devices X86-64|Intel 80386)'; then
     flags+=(-fcf-protection)
   fi
-  check "compiles of the command: $(grep -c -- ' -c ' "$commands" || true)" grep -q -- ' -c ' "$commands"
-  local flag
+  check "compiles of the command: $(grep -c -- ' -c ' "$commands")" grep -q -- ' -c ' "$commands"
   for flag in "${flags[@]}"; do
     check "every compile with $flag" bash -c "! grep -- ' -c ' '$commands' | grep -qv -- '$flag'"
   done
-  if [[ $2 == musl ]]; then
+  [[ $2 != musl ]] ||
     check "no compile with _FORTIFY_SOURCE" bash -c "! grep -q 'D_FORTIFY_SOURCE=[1-9]' '$commands'"
-  fi
 }
-
 check_windows() {  # the .exe
+  local headers flag flags=(DYNAMIC_BASE NX_COMPAT)
   echo "$1"
-  local headers flags=(DYNAMIC_BASE NX_COMPAT)
   headers=$(x86_64-w64-mingw32-objdump -p "$1")
-  # 64-bit address-space entropy exists only for a 64-bit image.
   if grep -q 'file format pei-x86-64' <<<"$headers"; then
     flags+=(HIGH_ENTROPY_VA)
   else
@@ -103,76 +54,53 @@ check_windows() {  # the .exe
   check "relocations kept for address-space randomization" grep -q '\.reloc' \
     <(x86_64-w64-mingw32-objdump -h "$1")
 }
-
-# What a binary linked to the C library dynamically may need: the C library
-# and, where the stack protector's guard lives in the loader, the loader
-# (ld-linux*.so.N; ld.so.1 on MIPS, ld64.so.N on s390x and ppc64el): no
-# other shared library.
+# The C library and, where the stack protector's guard lives there, its loader.
 # shellcheck disable=SC2317 # run by check
-needs_only_libc() {  # binary
+needs_only_libc() {
   ! readelf -dW "$1" | awk '/NEEDED/ { print $NF }' |
     grep -qvE '^\[(libc\.so\.6|(ld-linux[-a-z0-9_.]*|ld|ld64)\.so\.[0-9]+)\]$'
 }
-
 check_binary() {  # binary, C library
-  local binary=$1
-  if readelf -lW "$binary" | grep -q INTERP; then
-    echo "$binary (the C library linked dynamically)"
+  if readelf -lW "$1" | grep -q INTERP; then
+    echo "$1 (the C library linked dynamically)"
     check "stack protected (hardening-check)" \
-      grep -q '^ Stack protected: yes' <(hardening-check "$binary" 2>&1)
-    check "needs libc.so.6 (and, on some targets, its loader) and nothing else" \
-      needs_only_libc "$binary"
+      grep -q '^ Stack protected: yes' <(hardening-check "$1" 2>&1)
+    check "needs libc.so.6 (and, on some targets, its loader) and nothing else" needs_only_libc "$1"
   else
-    echo "$binary (static, $2)"
+    echo "$1 (static, $2)"
     check "static-pie: no interpreter, no shared library" \
-      bash -c "readelf -hW '$binary' | grep -q DYN && ! readelf -dW '$binary' | grep -q NEEDED"
+      bash -c "readelf -hW '$1' | grep -q DYN && ! readelf -dW '$1' | grep -q NEEDED"
   fi
-  check "non-executable stack" grep -qE 'GNU_STACK +(0x[0-9a-f]+ +){5}RW ' <(readelf -lW "$binary")
-  check "no build path in the binary (-ffile-prefix-map)" bash -c "! grep -qaF '$PWD/' '$binary'"
+  check "non-executable stack" grep -qE 'GNU_STACK +(0x[0-9a-f]+ +){5}RW ' <(readelf -lW "$1")
+  check "no build path in the binary (-ffile-prefix-map)" bash -c "! grep -qaF '$PWD/' '$1'"
 }
-
-# A build tree (the static ones ship): its binary, and the commands ninja
-# ran for it.
-check_tree() {  # build folder
-  local architecture libc=glibc ignored=()
-  architecture=$(sed -n 's/^RECTANGLE_ARCHITECTURE:[A-Z]*=//p' "$1/CMakeCache.txt")
-  [[ -n $architecture ]] || architecture=$(dpkg --print-architecture)
-  if grep -q '^RECTANGLE_MUSL:BOOL=ON$' "$1/CMakeCache.txt"; then
-    libc=musl
-    ignored=(--ignore-flag -g --ignore-flag -D_FORTIFY_SOURCE=2 --ignore-flag -pie)
-  fi
-  check_binary "$1/rectangle" "$libc"
-  # blhc reads a log from the line where dpkg-buildpackage names the
-  # architecture it builds for: a tree's record, which is no Debian build's
-  # log, gets that line.
-  { echo "dpkg-buildpackage: info: host architecture $architecture"
-    ninja -C "$1" -t commands rectangle; } >"$work/tree-commands"
-  blhc_finds_nothing "every compile and link" "${ignored[@]}" "$work/tree-commands"
-  check_compiles "$1" "$libc" "$1/rectangle"
-}
-
-# A Debian build: the binary its .deb ships, its build's log, and the
-# commands ninja ran for the command.
-check_debian() {  # build/debian/<row>
-  local row=${1##*/} deb
-  deb=$(compgen -G "$1/rectangle_*_$row.deb") || { echo "$1: no .deb"; failed=1; return; }
-  dpkg-deb -x "$deb" "$work/$row"
-  check_binary "$work/$row/usr/bin/rectangle" glibc
-  blhc_finds_nothing "the build's compiles and links ($(grep -c -- ' -c ' "$1/build.log" || true))" \
-    --ignore-line '.* -o (tests|bench|fuzz|googletest)/.*' "$1/build.log"
-  check_compiles "$1/source/build" glibc "$work/$row/usr/bin/rectangle"
-}
-
 for folder; do
-  if [[ -f $folder/build.log ]]; then
-    check_debian "$folder"
-  elif [[ -x $folder/rectangle ]]; then
-    check_tree "$folder"
+  if [[ -f $folder/build.log ]]; then # a Debian build: the .deb's binary, its log
+    row=${folder##*/}
+    deb=$(compgen -G "$folder/rectangle_*_$row.deb") || { failing "$folder: no .deb"; continue; }
+    dpkg-deb -x "$deb" "$work/$row"
+    check_binary "$work/$row/usr/bin/rectangle" glibc
+    blhc_finds_nothing "the build's $(grep -c -- ' -c ' "$folder/build.log") compiles and links" \
+      --ignore-line '.* -o (tests|bench|fuzz|googletest)/.*' "$folder/build.log"
+    check_compiles "$folder/source/build" glibc "$work/$row/usr/bin/rectangle"
+  elif [[ -x $folder/rectangle ]]; then # a static tree, which ships
+    architecture=$(sed -n 's/^RECTANGLE_ARCHITECTURE:[A-Z]*=//p' "$folder/CMakeCache.txt")
+    architecture=${architecture:-$(dpkg --print-architecture)}
+    libc=glibc ignored=()
+    if grep -q '^RECTANGLE_MUSL:BOOL=ON$' "$folder/CMakeCache.txt"; then
+      libc=musl
+      ignored=(--ignore-flag -g --ignore-flag -D_FORTIFY_SOURCE=2 --ignore-flag -pie)
+    fi
+    check_binary "$folder/rectangle" "$libc"
+    # blhc reads a log from where dpkg-buildpackage names the architecture it builds for.
+    { echo "dpkg-buildpackage: info: host architecture $architecture"
+      ninja -C "$folder" -t commands rectangle; } >"$work/tree-commands"
+    blhc_finds_nothing "every compile and link" "${ignored[@]}" "$work/tree-commands"
+    check_compiles "$folder" "$libc" "$folder/rectangle"
   elif [[ -f $folder/rectangle.exe ]]; then
     check_windows "$folder/rectangle.exe"
   else
-    echo "$folder: no rectangle or rectangle.exe: nothing to check"
-    failed=1
+    failing "$folder: no rectangle or rectangle.exe: nothing to check"
   fi
 done
 exit "$failed"
