@@ -14,12 +14,9 @@ if ! readelf -l "$program" | grep -q INTERP; then
   echo "$program is linked statically: valgrind cannot see its allocations" >&2
   exit 1
 fi
-# The tests' hostile value: 100,000 bytes that the quoted form escapes.
 hostile=$(<"$(dirname "$0")/data/hostile-value")
 failed=0
 
-# Runs the command with the given arguments (stdout as given in $stdout) and
-# checks valgrind's count of heap blocks.
 check() {
   local name=$1
   shift

@@ -16,7 +16,6 @@ if readelf -l "$program" | grep -q INTERP; then
   echo "$program is loaded by the dynamic loader, which maps and opens files itself" >&2
   exit 1
 fi
-# The tests' hostile value: 100,000 bytes that the quoted form escapes.
 hostile=$(<"$(dirname "$0")/data/hostile-value")
 # Every call that names a file, every memory-management call, and random
 # bytes. The exec itself names the program.

@@ -1,20 +1,10 @@
 #!/usr/bin/env bash
-# Builds a preset on a bare Debian 12 with only the Debian packages that
-# packaging/debian-packages.txt lists for that preset (the clean root
-# `bare-<preset>`, tests/checks/clean_root.sh, made with them and none they
-# recommend, and kept while the list and the day's Debian index are the
-# same), from the committed tree: the list is all a new user needs.
-# With --readme SUITE, it follows README instead, on a bare root of that
-# suite (`bare-SUITE`): its line of packages, the source package of a
-# release (packaging/package.sh --linux) unpacked by its line, then its
-# test command, its warnings made errors by a configure of our own first,
-# as .ci/run does (so that the suite's compiler and C library build and
-# test the command as our presets do), after which no test may have been
-# left out but those that tests/expected_skips.txt lists: README's line is
-# all its tests need.
-# Usage: tests/checks/bare_build.sh PRESET | --readme SUITE  (needs root and
-#        mmdebstrap; for --readme, the image: tests/checks/clean_root.sh
-#        image bare-SUITE --suite SUITE)
+# A preset built on a bare Debian 12 with only its line of packaging/debian-packages.txt (the
+# clean root bare-PRESET, without what they recommend), from the committed tree: the list is all
+# a new user needs. --readme SUITE follows README on a bare root of that suite: its packages
+# line, a release's source package unpacked by its line, its test command (warnings made errors,
+# as .ci/run does), no test left out but those tests/expected_skips.txt lists.
+# Usage: tests/checks/bare_build.sh PRESET | --readme SUITE  (as root)
 # shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
 preset=${1:?usage: tests/checks/bare_build.sh PRESET | --readme SUITE}
@@ -42,11 +32,9 @@ fi
 packages=$(packaging/package_list.sh "$preset")
 # shellcheck disable=SC2086 # one word a package
 tests/checks/clean_root.sh image "bare-$preset" $packages
-# The committed tree, as a new user's clone has it.
 mkdir -p build/checks
 source=build/checks/bare-build-source.tar
 git archive --format=tar -o "$source" HEAD
-# The build's output is shown only when it fails.
 tests/checks/clean_root.sh run "bare-$preset" "project=\$(mktemp -d) && tar -xf $source -C \$project && cd \$project &&
   { { cmake --preset $preset && cmake --build --preset $preset; } >build.log 2>&1 || { tail -n 50 build.log; exit 1; }; } &&
   ls -l build/$preset/rectangle* | grep -v '\.[0-9]$'"

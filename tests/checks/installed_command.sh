@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
-# The installed command as a script meets it on the PATH: each case's
-# status and the bytes of standard output and error, the report's alone on
-# the one, a diagnostic's and the help listing's alone on the other (the
-# listing as the manual's source shows it, not as the command under test
-# writes it). Debian's autopkgtest runs it on the installed .deb.
+# The installed command on the PATH as a script meets it: each case's status and the bytes of
+# standard output and error (the help listing as the manual's source shows it, not as the
+# command writes it). Debian's autopkgtest runs it on the installed .deb.
 # Usage: tests/checks/installed_command.sh
 # shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
-# The manual's examples are the command's own bytes: every "$ rectangle ..."
-# line of EXAMPLES is run, and what it prints (standard output and error)
-# must be what the manual shows after it. The page as `man rectangle` renders
-# it on an 80-column terminal (tabs expanded, as a terminal shows them), or
-# the HTML manual (tabs kept).
+# The manual's examples are the command's own bytes: each "$ rectangle ..." line of EXAMPLES is
+# run, and what it prints (standard output and error) is what the page shows after it, as `man
+# rectangle` renders it on 80 columns (tabs expanded, as a terminal shows them), or in the HTML
+# manual (tabs kept).
 # Usage: tests/checks/manual.sh path/to/rectangle [manual.html]
 program=$(realpath "$1")
 html=${2:+$(realpath "$2")}
@@ -15,13 +14,11 @@ if [[ -z $html ]]; then
   # kept from an earlier version would hide this one.
   page=$(man -w rectangle)
   MANWIDTH=80 man -l "$page" >"$work/page"
-  # The section's lines, without the page's indentation.
   # A line at the margin is a heading, or the footer.
   awk '/^[^ ]/ { inside = ($0 == "EXAMPLES"); next } inside' "$work/page" |
     sed -e 's/^       //' -e '/^$/d' >"$work/shown"
   render() { expand -t 8; }
 else
-  # The section's <pre> block, as text.
   awk '/id="EXAMPLES"/ { inside = 1 } inside && /<pre>/ { shown = 1; sub(/.*<pre>/, "") }
        shown && /<\/pre>/ { sub(/<\/pre>.*/, ""); print; exit } shown' "$html" |
     sed -e 's/<[^>]*>//g' -e 's/&quot;/"/g' -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&amp;/\&/g' |
@@ -30,7 +27,6 @@ else
 fi
 [[ -s $work/shown ]] || fail "no EXAMPLES section found"
 
-# What the command prints for each command line the manual shows.
 : >"$work/expected"
 examples=0
 while IFS= read -r line; do

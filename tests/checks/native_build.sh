@@ -1,20 +1,17 @@
 #!/usr/bin/env bash
-# Every row of packaging/architectures.txt builds natively, as Debian's
-# buildds build it: by dose-builddebcheck, as sbuild resolves build
-# dependencies, the released source package's are satisfiable from its
-# release's archive for that architecture alone (the build root's package
-# lists, of the release suite).
-# Usage: tests/checks/native_build.sh  (needs the packages and the build roots)
+# Every row of packaging/architectures.txt builds natively, as Debian's buildds build it: the
+# released source package's build dependencies satisfiable, as sbuild resolves them
+# (dose-builddebcheck), from its release's archive for that architecture alone (the lists kept
+# in the build root), the rows side by side.
+# Usage: tests/checks/native_build.sh  (with the packages and the build roots)
 # shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
 need dose-builddebcheck dose-builddebcheck
 dsc=build/packages/rectangle_$version.dsc
 [[ -f $dsc ]] || fail "no $dsc: run packaging/package.sh --linux"
-# The .dsc as a Sources stanza.
 sed -e '/^-----BEGIN/,/^$/d' -e '/^-----BEGIN PGP SIGNATURE/,$d' -e 's/^Source:/Package:/' "$dsc" \
   >"$work/Sources"
 rows=()
-# Each row's verdict, the rows side by side.
 while read -r row _ _ suite; do
   lists=$work/$suite/var/lib/apt/lists
   [[ -d $lists ]] || { mkdir -p "$work/$suite" &&

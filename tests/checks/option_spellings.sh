@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
-# Holds what names the options outside the code to the command's own option
-# table, as its help listing shows it: the help spellings -h and --help are
-# help requests; the manual names each option, with one dash and with two,
-# and each help spelling, and the fuzz dictionary holds each. (What each
-# shell's completion offers is read from the same listing where the shell
-# starts, by tests/checks/completions.sh.)
+# What names the options outside the code follows the command's option table, as its help
+# listing shows it: -h and --help are help requests; the manual names each option with one dash
+# and with two, and each help spelling; the fuzz dictionary holds each.
 # Usage: tests/checks/option_spellings.sh path/to/rectangle
 program=$(realpath "$1")
 # shellcheck source=prologue.sh
@@ -25,7 +22,6 @@ expected=$(for name in "${names[@]}"; do printf -- '-%s\n--%s\n' "$name" "$name"
 expected=$(sort <<<"$expected")
 echo "the option table and the help spellings: $(xargs <<<"$expected")"
 
-# The manual as groff renders it, and the fuzzer's dictionary.
 manual=$(groff -man -Tutf8 -P-cbou docs/rectangle.1.in 2>/dev/null)
 while read -r spelling; do
   grep -qE -- "(^|[^-[:alnum:]])$spelling([^[:alnum:]]|\$)" <<<"$manual" ||

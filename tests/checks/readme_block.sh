@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
-# Prints the lines of the code block that follows the marker
-# `<!-- NAME -->` in README.md, or those of them that LINES names (sed's
-# address: 2, or 1,3), with `<version>` replaced by the version (the changelog's):
-# the checks run the documented commands exactly as a reader would copy them.
+# The lines of the code block after the marker `<!-- NAME -->` in README.md, or those that LINES
+# names (sed's address), `<version>` the changelog's: the checks run what a reader copies.
 # Usage: tests/checks/readme_block.sh NAME [LINES]
 # shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"

@@ -1,11 +1,7 @@
 #!/usr/bin/env bash
-# Whether this machine's kernel starts a 32-bit x86 program, tried with a
-# program of our own: a static i386 one that writes a line and exits, made
-# from the few instructions below by this machine's binutils. Not Wine's
-# loader, whose absence says nothing about the machine. Prints "yes", or
-# "no: " and what the kernel did; any failure of the program is a no (a
-# kernel without the 32-bit ABI says "Exec format error", a seccomp filter
-# kills it with SIGSYS). Exits non-zero only when it cannot make the program.
+# Whether this machine's kernel starts a 32-bit x86 program: a static one of our own, made by
+# binutils, that writes a line (not Wine's loader, whose absence says nothing of the kernel).
+# Prints "yes", or "no: " and what the kernel did; exits non-zero only where it cannot make it.
 # Usage: tests/checks/runs_i386.sh
 # shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"

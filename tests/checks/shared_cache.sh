@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
-# Runs side by side share one cache (CI and a release on one machine): a
-# maker of a new image killed part way leaves no image to run; then two
-# makers started at once make it once, the second waiting for the first and
-# keeping its image, and a run started while they are at work waits for
-# them and runs the image made. In a cache of its own, with bare-SUITE's
-# downloads lent to it.
-# Usage: tests/checks/shared_cache.sh SUITE  (needs root and bare-SUITE)
+# Runs side by side share one cache (CI and a release on one machine): a maker of a new image
+# stopped part way leaves no image to run; two makers started at once make it once, the second
+# keeping the first's; a run started beside them waits and runs the image made. In a cache of its
+# own, bare-SUITE's downloads lent to it.
+# Usage: tests/checks/shared_cache.sh SUITE  (as root, with bare-SUITE)
 # shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
 [[ $(id -u) == 0 ]] || fail "needs root"

@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
-# Runs rectangle.exe under Wine on a terminal (a pseudo-terminal made by
-# script(1)), where its standard streams are a console, and checks that
+# rectangle.exe under Wine on a terminal (script(1)'s pseudo-terminal), its streams a console:
 # non-ASCII text in a diagnostic reaches the screen intact.
-# Usage: tests/checks/windows_console.sh [path/to/rectangle.exe]
+# Usage: tests/checks/windows_console.sh path/to/rectangle.exe
 # shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
 exe=${1:-build/windows/rectangle.exe}
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-# The build's own prefix, as its tests use it; the Wine server started here
-# is ended, and waited for, before the check ends, so that nothing of it
-# still writes the prefix (-k fails where none runs).
+# The build's own prefix; the Wine server is ended and waited for, as it writes the prefix.
 WINEPREFIX="$PWD/$(dirname "$exe")/wineprefix"
 export WINEDEBUG=-all WINEPREFIX LANG=C.UTF-8
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
