@@ -1,8 +1,7 @@
-# The command static on musl (musl-dev:<arch>'s folders, which
-# RECTANGLE_MUSL_TRIPLE names), with the system's own compiler: the command
-# uses only header-only parts of its C++ library, whose headers are kept,
-# and musl's take the place of the GNU C library's (rectangle_libc); the
-# link takes musl's start files, libc.a and libgcc alone.
+# The command static on musl (musl-dev:<arch>'s folders, RECTANGLE_MUSL_TRIPLE's) with the
+# system's own compiler: the header-only parts of its C++ library it uses keep their headers,
+# musl's take the place of the GNU C library's; the link takes musl's start files, libc.a and
+# libgcc alone.
 
 set(musl_include /usr/include/${RECTANGLE_MUSL_TRIPLE})
 set(musl_lib /usr/lib/${RECTANGLE_MUSL_TRIPLE})
@@ -44,12 +43,14 @@ target_compile_options(rectangle_libc INTERFACE -nostdinc
 
 # Static-pie: musl's rcrt1.o relocates the program itself. The start and
 # end files go around the objects as the compiler driver would put them.
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=crtbeginS.o
-                OUTPUT_VARIABLE crtbegin OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=crtendS.o
-                OUTPUT_VARIABLE crtend OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-libgcc-file-name
-                OUTPUT_VARIABLE libgcc OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+foreach(file crtbegin:-print-file-name=crtbeginS.o crtend:-print-file-name=crtendS.o
+             libgcc:-print-libgcc-file-name)
+  string(REPLACE ":" ";" file ${file})
+  list(GET file 1 option)
+  list(GET file 0 file)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${option} OUTPUT_VARIABLE ${file}
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
 # Spelled out for the linker: not every cross compiler's driver knows
 # -static-pie (Debian's for armhf does not).
 target_link_options(rectangle_link_mode INTERFACE -nostdlib -static

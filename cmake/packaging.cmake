@@ -1,9 +1,10 @@
-# What `cmake --install` puts in place, and CPack's packages of it: a .tar.gz
-# of the binary on musl, a .zip and an .msi for Windows (the .deb: debian/).
+# What `cmake --install` puts in place, and CPack's packages of it: a .tar.gz of the binary on
+# musl, a .zip and an .msi for Windows (the .deb: debian/).
 
-execute_process(COMMAND date -u -d @${changelog_Timestamp} +%F OUTPUT_VARIABLE RECTANGLE_RELEASE_DATE
-                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-# The entry's year is in the copyright lines: LICENSE's years cover it, debian/copyright's agree.
+execute_process(COMMAND date -u -d @${changelog_Timestamp} +%F
+                OUTPUT_VARIABLE RECTANGLE_RELEASE_DATE OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+# The entry's year: LICENSE's years cover it, debian/copyright's agree.
 string(SUBSTRING ${RECTANGLE_RELEASE_DATE} 0 4 year)
 file(STRINGS LICENSE license REGEX "^Copyright " LIMIT_COUNT 1)
 file(STRINGS debian/copyright debian REGEX "^Copyright: " LIMIT_COUNT 1)
@@ -17,8 +18,7 @@ if(year LESS first OR year GREATER last OR NOT license STREQUAL debian)
 endif()
 configure_file(docs/rectangle.1.in rectangle.1 @ONLY)
 
-# Folders the install makes for its files get these permissions; parents
-# follow the umask, which README's install line sets.
+# Folders the install makes for its files get these; parents follow the umask README's line sets.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
@@ -45,7 +45,8 @@ else()
   install(FILES completions/rectangle.bash RENAME rectangle
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
   install(FILES completions/_rectangle DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
-  install(FILES completions/rectangle.fish DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+  install(FILES completions/rectangle.fish
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
   install(FILES README.md LICENSE THIRD-PARTY-NOTICES DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 

@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
-# Builds the release packages into build/packages/, each with its .sha256.
-# --linux: the source package and every row's (or the ROWs') .deb, -dbgsym,
-#   .buildinfo, .changes and static .tar.gz, by packaging/debian_build.sh in
-#   the build root of each row's release (made where the day has none; needs
-#   root and mmdebstrap), two releases' side by side.
-# --windows: the .zip and .msi of 64-bit and 32-bit (x86) Windows at
-#   SOURCE_DATE_EPOCH (by default the last commit's), from the preset's build
-#   folder, else from build/package-<preset>, which builds only what ships.
+# Builds the release packages into build/packages/, each with its .sha256. --linux: the source
+# package and every row's (or the ROWs') .deb, -dbgsym, .buildinfo, .changes and static .tar.gz,
+# by packaging/debian_build.sh in the build root of each row's release (made where the day has
+# none: root and mmdebstrap), the releases side by side. --windows: the .zip and .msi of 64-bit
+# and 32-bit Windows at SOURCE_DATE_EPOCH (by default the last commit's), from the preset's
+# build folder, else from build/package-<preset>, which builds only what ships.
 # Usage: packaging/package.sh --linux [ROW...] | --windows
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,13 +14,12 @@ fail() { echo "package.sh: $*" >&2; exit 1; }
 
 windows() {
   local tool preset dir made
-  for tool in cmake:cmake fakeroot:fakeroot wixl:wixl msibuild:msitools faketime:faketime; do
+  for tool in cmake fakeroot wixl msibuild:msitools faketime; do
     command -v "${tool%:*}" >/dev/null || fail "needs ${tool%:*} (apt-get install ${tool#*:})"
   done
-  if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
-    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) || fail "no commit to take the time from: set SOURCE_DATE_EPOCH"
-  fi
-  [[ $SOURCE_DATE_EPOCH =~ ^[0-9]+$ ]] || fail "SOURCE_DATE_EPOCH must be seconds since 1970: $SOURCE_DATE_EPOCH"
+  SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)} ||
+    fail "no commit to take the time from: set SOURCE_DATE_EPOCH"
+  [[ $SOURCE_DATE_EPOCH =~ ^[0-9]+$ ]] || fail "SOURCE_DATE_EPOCH, not seconds: $SOURCE_DATE_EPOCH"
   export SOURCE_DATE_EPOCH TZ=UTC
   umask 022
   for preset in windows windows-i686; do
@@ -62,11 +59,10 @@ linux() {  # rows
   git archive --prefix="rectangle-$(dpkg-parsechangelog -S Version)/" HEAD | tar -x -C "$folder"
   tests/checks/clean_root.sh run "build-$oldest" "packaging/debian_build.sh source $folder"
   for suite in "${!rows[@]}"; do
-    if [[ -n ${rows[$suite]} ]]; then
-      tests/checks/clean_root.sh run "build-$suite" "RECTANGLE_WARNINGS_AS_ERRORS=${RECTANGLE_WARNINGS_AS_ERRORS:-OFF} \
-        packaging/debian_build.sh rows $folder${rows[$suite]}" &
-      pids+=($!)
-    fi
+    [[ -n ${rows[$suite]} ]] || continue
+    tests/checks/clean_root.sh run "build-$suite" "RECTANGLE_WARNINGS_AS_ERRORS=\
+${RECTANGLE_WARNINGS_AS_ERRORS:-OFF} packaging/debian_build.sh rows $folder${rows[$suite]}" &
+    pids+=($!)
   done
   for row in "${pids[@]}"; do wait "$row" || failed=1; done
   ((!failed)) || exit 1
