@@ -10,10 +10,11 @@ set -euo pipefail
 fail() { echo "apt_repository.sh: $*" >&2; exit 1; }
 folder=${1:?usage: packaging/apt_repository.sh FOLDER | --key}
 key=${RECTANGLE_RELEASE_KEY:-}
-for tool in gpg apt-ftparchive; do command -v $tool >/dev/null || fail "needs $tool (apt-get install gnupg apt-utils)"; done
-[[ -n $key ]] || fail "no release key: make one once (gpg --batch --passphrase '' --quick-generate-key \
-'rectangle releases <rectangle@users.noreply.invalid>' ed25519 sign never), keep it off the build \
-machine but for the release, and set RECTANGLE_RELEASE_KEY to its fingerprint (CONTRIBUTING.md)"
+for tool in gpg apt-ftparchive; do
+  command -v $tool >/dev/null || fail "needs $tool (apt-get install gnupg apt-utils)"
+done
+[[ -n $key ]] || fail "no release key: make one once, as CONTRIBUTING.md says, keep it off the \
+build machine but for the release, and set RECTANGLE_RELEASE_KEY to its fingerprint"
 gpg --batch --list-secret-keys "$key" >/dev/null 2>&1 || fail "GnuPG has no secret key $key"
 [[ $folder != --key ]] || exit 0
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$(dirname "$0")" log -1 --format=%ct)}
@@ -21,7 +22,8 @@ cd "$folder"
 rm -f Release InRelease
 apt-ftparchive packages . >Packages 2>/dev/null
 release=APT::FTPArchive::Release
-apt-ftparchive -o $release::Origin=rectangle -o $release::Label=rectangle -o $release::Suite=stable \
+apt-ftparchive -o $release::Origin=rectangle -o $release::Label=rectangle \
+  -o $release::Suite=stable \
   -o $release::Codename=rectangle -o "$release::Date=$(date -u -R -d "@$SOURCE_DATE_EPOCH")" \
   -o "$release::Architectures=$(sed -n 's/^Architecture: //p' Packages | sort -u | xargs)" \
   release . >"${TMPDIR:-/tmp}/Release.$$"

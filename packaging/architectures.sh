@@ -4,4 +4,5 @@
 # Usage: packaging/architectures.sh [SUITE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-awk -F' *[|] *' -v suite="${1:-}" '!/^#/ && NF > 1 && (suite == "" || $NF == suite) { print $1, $3, $4, $NF }' packaging/architectures.txt
+awk -F' *[|] *' -v suite="${1:-}" '!/^#/ && NF > 1 && (suite == "" || $NF == suite) {
+  print $1, $3, $4, $NF }' packaging/architectures.txt

@@ -27,7 +27,8 @@ lines() {
 (($#)) || { lines && exit; }
 all=$(lines)
 for name; do
-  grep -q "^$name " <<<"$all" || { echo "packaging/debian-packages.txt has no line $name" >&2; exit 1; }
+  grep -q "^$name " <<<"$all" ||
+    { echo "packaging/debian-packages.txt has no line $name" >&2; exit 1; }
 done
 awk -v names=" $* " 'index(names, " " $1 " ") { for (i = 2; i <= NF; i++) print $i }' <<<"$all" |
   sort -u | xargs

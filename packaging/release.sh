@@ -10,8 +10,10 @@ version=$(dpkg-parsechangelog -S Version)
 fail() { echo "release.sh: $*" >&2; exit 1; }
 step() { echo "== $(date -u +%T) $*"; }
 step "release $version: the tree, its tag and the release key"
-[[ -z $(git status --porcelain) ]] || fail "the tree differs from its commit (git status): commit or put the changes away"
-git tag --points-at HEAD | grep -qx "v$version" || fail "this commit has no tag v$version: tag the commit that CI checked"
+[[ -z $(git status --porcelain) ]] ||
+  fail "the tree differs from its commit (git status): commit or put the changes away"
+git tag --points-at HEAD | grep -qx "v$version" ||
+  fail "this commit has no tag v$version: tag the commit that CI checked"
 packaging/apt_repository.sh --key
 work=build/release-work
 rm -rf "$work" build/packages
@@ -26,7 +28,8 @@ mkdir -p build/packages
 published='*.deb *.tar.gz *.zip *.msi *.dsc *.tar.xz *.buildinfo'
 top=$PWD
 # shellcheck disable=SC2086 # the patterns, expanded in the folder
-(cd "$work/build/packages" && for pattern in $published; do cp $pattern $pattern.sha256 "$top/build/packages/"; done)
+(cd "$work/build/packages" &&
+  for pattern in $published; do cp $pattern $pattern.sha256 "$top/build/packages/"; done)
 rm -rf "$work"
 step "SHA256SUMS, and the APT repository, signed"
 # shellcheck disable=SC2086
