@@ -66,10 +66,11 @@ image)
     cat >"$work/cross-build-deps" <<'SCRIPT'
 cd /tmp/build-dep && deps=
 for row; do
-  unmet=$(dpkg-checkbuilddeps -a "$row" -P cross 2>&1 | sed -n 's/.*Unmet build dependencies: //p')
+  unmet=$(dpkg-checkbuilddeps -a "$row" -P cross 2>&1 | sed -n 's/.*nmet build dependencies: //p')
   deps+=$(sed -E "s/([a-z0-9][a-z0-9.+-]*)( \([^)]*\))?/\1:$row\2, /g" <<<"$unmet")
 done
 [[ -z $deps ]] || apt-get satisfy -qq "${deps%, }"
+for row; do dpkg-checkbuilddeps -a "$row" -P cross; done
 SCRIPT
     # shellcheck disable=SC2016 # mmdebstrap gives a hook the root as $1
     hooks=(--architectures="$architectures" --customize-hook='mkdir -p "$1/tmp/build-dep/debian"'
