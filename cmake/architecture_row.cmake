@@ -1,7 +1,5 @@
-# Reads the row of packaging/architectures.txt that the build is for into
-# RECTANGLE_ROW, its fields as a list: the row of RECTANGLE_ARCHITECTURE
-# (Debian's name for a cross build's target), else of dpkg's host
-# architecture. Fails, naming the rows, where there is none.
+# The row of packaging/architectures.txt the build is for, its fields as the list RECTANGLE_ROW:
+# RECTANGLE_ARCHITECTURE's (a cross build's target), else dpkg's host architecture's.
 if(NOT RECTANGLE_ARCHITECTURE)
   execute_process(COMMAND dpkg-architecture -qDEB_HOST_ARCH OUTPUT_VARIABLE RECTANGLE_ARCHITECTURE
                   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)

@@ -1,7 +1,5 @@
-# Cross-builds for the row RECTANGLE_ARCHITECTURE of
-# packaging/architectures.txt (the preset cross-musl's RECTANGLE_ARCH) with
-# Debian's cross compiler, as the row's build root holds it; test programs
-# run under the row's qemu-user, with that root's loader and C library.
+# Cross-builds for the row RECTANGLE_ARCHITECTURE (cross-musl's RECTANGLE_ARCH) with Debian's
+# cross compiler of its build root; test programs run under the row's qemu-user.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES RECTANGLE_ARCHITECTURE)
 if(NOT RECTANGLE_ARCHITECTURE)
   set(RECTANGLE_ARCHITECTURE "(unset)")

@@ -1,12 +1,9 @@
-# Hardened as a distribution builds its tools, and the same bytes from the
-# same source wherever it is built.
+# Hardened as a distribution builds its tools, the same bytes wherever it is built.
 include(CheckCXXCompilerFlag)
-# Position-independent code; the link flag is the link mode's (CMake's own
-# -pie would come last and undo the static-pie link).
+# The link flag is the link mode's (CMake's own -pie would come last, undoing static-pie).
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 add_library(rectangle_hardening INTERFACE)
-# No build path in any artifact.
 target_compile_options(rectangle_hardening INTERFACE
   -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
   -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)

@@ -1,8 +1,6 @@
-# How the command and its C yardstick are linked (rectangle_link_mode) and
-# see the C library (rectangle_libc), by RECTANGLE_MUSL: off, the system's C
-# library linked dynamically, as a distribution builds its tools (the
-# .deb); on, static-pie on musl, with no loader at all (the .tar.gz).
-# Windows programs are linked statically: no DLL beyond Windows' own.
+# How the command and its C yardstick link (rectangle_link_mode) and see the C library
+# (rectangle_libc): the system's linked dynamically (the .deb), or static-pie on musl with no
+# loader at all (RECTANGLE_MUSL: the .tar.gz); Windows', statically, no DLL but Windows' own.
 add_library(rectangle_link_mode INTERFACE)
 add_library(rectangle_libc INTERFACE)
 if(WIN32)

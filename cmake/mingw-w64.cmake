@@ -1,7 +1,5 @@
-# Cross-builds Windows console programs with Debian's mingw-w64 for the
-# processor RECTANGLE_MINGW_PROCESSOR: x86_64 (g++-mingw-w64-x86-64, tests
-# under wine64) or i686 (g++-mingw-w64-i686, tests under Wine's 32-bit
-# loader in the same prefix; the packages name it x86, its manifest x86).
+# Windows console programs by Debian's mingw-w64 for RECTANGLE_MINGW_PROCESSOR: x86_64 (tests
+# under wine64) or i686 (under Wine's 32-bit loader; the packages and manifest say x86).
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES RECTANGLE_MINGW_PROCESSOR)
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR ${RECTANGLE_MINGW_PROCESSOR})

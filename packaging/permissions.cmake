@@ -1,6 +1,5 @@
-# Run by CPack on the staged files before it packs them: each gets the
-# permissions it ships with, whatever the builder's umask. Folders and
-# programs (bin/, .exe) are executable, everything else is not.
+# CPack's pre-build script: each staged file its shipped permissions, whatever the umask;
+# folders and programs (bin/, .exe) executable, nothing else.
 set(read_write OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 set(executable ${read_write} OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
 file(GLOB_RECURSE staged LIST_DIRECTORIES true "${CPACK_TEMPORARY_DIRECTORY}/*")
