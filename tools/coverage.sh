@@ -37,12 +37,15 @@ if [[ $found != "$listed" ]]; then
 fi
 
 rm -rf build/coverage
-{ cmake --preset coverage && cmake --build --preset coverage && ctest --preset coverage; } >/dev/null
+{ cmake --preset coverage && cmake --build --preset coverage && ctest --preset coverage
+} >/dev/null
 tests/checks/skips.sh build/coverage
 # Only the coverage build is searched: other folders of the tree (a Wine
 # prefix links to the whole file system) may hold data of other builds.
-gcovr --root . --object-directory build/coverage --filter 'cli/' --filter 'app/' --filter 'text/' --filter 'number/' --filter 'platform/' \
+gcovr --root . --object-directory build/coverage --filter 'cli/' --filter 'app/' --filter 'text/' \
+  --filter 'number/' --filter 'platform/' \
   --exclude 'text/printable_ranges.cpp' \
   --exclude-throw-branches --exclude-unreachable-branches --print-summary --txt - \
   --fail-under-line "$line_floor" --fail-under-branch "$branch_floor" "$@" \
-  build/coverage || { echo "coverage below the floors: lines $line_floor%, branches $branch_floor%" >&2; exit 1; }
+  build/coverage ||
+  { echo "coverage below the floors: lines $line_floor%, branches $branch_floor%" >&2; exit 1; }

@@ -17,11 +17,13 @@ if [[ $preset == --readme ]]; then
   mkdir -p build/checks
   source="build/packages/rectangle_$version.dsc build/packages/rectangle_$version.tar.xz"
   script=build/checks/readme-build-$release.sh
-  printf '%s\n' 'cmake --preset release -DRECTANGLE_WARNINGS_AS_ERRORS=ON >/dev/null' "$build" >"$script"
+  printf '%s\n' 'cmake --preset release -DRECTANGLE_WARNINGS_AS_ERRORS=ON >/dev/null' "$build" \
+    >"$script"
   echo "README on $release: $install"
   # README's lines as a user types them, apt's question answered yes; the
   # build's lines stop at the first that fails.
-  tests/checks/clean_root.sh run "bare-$release" "echo 'APT::Get::Assume-Yes \"true\";' >/etc/apt/apt.conf.d/90yes &&
+  tests/checks/clean_root.sh run "bare-$release" \
+    "echo 'APT::Get::Assume-Yes \"true\";' >/etc/apt/apt.conf.d/90yes &&
     export DEBIAN_FRONTEND=noninteractive && { $install; } >/dev/null &&
     script=\$PWD/$script &&
     download=\$(mktemp -d) && cp $source \$download && cd \$download && $unpack &&
@@ -35,6 +37,7 @@ tests/checks/clean_root.sh image "bare-$preset" $packages
 mkdir -p build/checks
 source=build/checks/bare-build-source.tar
 git archive --format=tar -o "$source" HEAD
-tests/checks/clean_root.sh run "bare-$preset" "project=\$(mktemp -d) && tar -xf $source -C \$project && cd \$project &&
-  { { cmake --preset $preset && cmake --build --preset $preset; } >build.log 2>&1 || { tail -n 50 build.log; exit 1; }; } &&
+tests/checks/clean_root.sh run "bare-$preset" "project=\$(mktemp -d) && cd \$project &&
+  tar -xf $PWD/$source && { { cmake --preset $preset && cmake --build --preset $preset
+  } >build.log 2>&1 || { tail -n 50 build.log; exit 1; }; } &&
   ls -l build/$preset/rectangle* | grep -v '\.[0-9]$'"

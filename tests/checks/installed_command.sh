@@ -6,7 +6,8 @@
 # shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
 command -v rectangle >/dev/null || fail "rectangle is not on the PATH"
-help=$(sed -n '/^Usage of rectangle:$/,/^\.DT$/{/^\.DT$/d;s/^\\&//;s/\\-/-/g;p}' docs/rectangle.1.in)
+help=$(sed -n '/^Usage of rectangle:$/,/^\.DT$/{/^\.DT$/d;s/^\\&//;s/\\-/-/g;p}' \
+  docs/rectangle.1.in)
 help+=$'\n'
 [[ $help == 'Usage of rectangle:'$'\n''  -s1 int'* ]] || fail "the manual's help listing: $help"
 expect() {  # what, status, standard output, standard error, arguments...
@@ -24,9 +25,11 @@ expect() {  # what, status, standard output, standard error, arguments...
 }
 expect "the report" 0 $'pinta-ala 20\npiiri 18\n' "" -s1 4 -s2 5
 expect "the defaults" 0 $'pinta-ala 6\npiiri 10\n' ""
-expect "an exact report" 0 $'pinta-ala 85070591730234615865843651857942052864\npiiri -36893488147419103232\n' "" \
+expect "an exact report" 0 \
+  $'pinta-ala 85070591730234615865843651857942052864\npiiri -36893488147419103232\n' "" \
   -s1 -9223372036854775808 -s2 -9223372036854775808
 expect "the help listing" 2 "" "$help" -h
 expect "an unknown option" 2 "" $'flag provided but not defined: -x\n'"$help" -x
-expect "a bad value" 2 "" $'invalid value "abc" for flag -s1: parse_int64: parsing "abc": invalid syntax\n'"$help" -s1 abc
+expect "a bad value" 2 "" \
+  $'invalid value "abc" for flag -s1: parse_int64: parsing "abc": invalid syntax\n'"$help" -s1 abc
 exit "$failed"

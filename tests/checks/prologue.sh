@@ -33,6 +33,9 @@ tarball() {
 # A tool the check runs, and the Debian package that has it.
 need() { command -v "$1" >/dev/null || fail "needs $1 (apt-get install $2)"; }
 # The Debian suite of a role (oldest, newest): packaging/suites.txt.
-suite() { awk -v role="$1" '$1 == role { print $2; found = 1 } END { exit !found }' packaging/suites.txt; }
+suite() {
+  awk -v role="$1" '$1 == role { print $2; found = 1 } END { exit !found }' packaging/suites.txt
+}
 # The Debian mirror this machine's apt uses, if it names one.
-mirror=$(awk '/^URIs:/ { print $2; exit }' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
+mirror=$(awk '/^URIs:/ { print $2; exit }' /etc/apt/sources.list.d/debian.sources 2>/dev/null ||
+  true)
