@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# The shipped binaries are hardened as the build promises, each claim read once, by Debian's
-# tool where one reads it: blhc the compile and link flags, on a Debian build's log or on the
-# commands ninja ran for a static tree; hardening-check the .deb binary's stack protector
-# (lintian, in the packages' check, its PIE, RELRO and BIND_NOW); our own reading for the rest:
+# The shipped binaries are hardened as the build promises, each claim read once, by Debian's tool
+# where one reads it: blhc the compile and link flags, on a Debian build's log or on the commands
+# ninja ran for a static tree; hardening-check the .deb binary's stack protector (lintian, in the
+# packages' check, its PIE, RELRO and BIND_NOW); our own reading for the rest:
 # -fstack-clash-protection, -D_FORTIFY_SOURCE=3 (none on musl, which has no checked calls) and on
 # x86 -fcf-protection on every compile of the command, a non-executable stack, no build path,
-# the libraries a dynamic binary needs, static-pie, and the Windows .exe's flags. blhc lets pass
-# -fPIE on link lines (-pie links; every compile's -fPIC is checked); the test programs,
-# benchmarks and GoogleTest, which do not ship; and on musl -D_FORTIFY_SOURCE=2, -g (stripped,
-# no debug package) and -pie (the static-pie link passes it to the linker itself).
+# static-pie, and the Windows .exe's flags (the libraries a .deb's binary needs are its Depends, the
+# packages' check's). blhc lets pass -fPIE on link lines (-pie links; every compile's -fPIC is
+# checked); the test programs, benchmarks and GoogleTest, which do not ship; and on musl
+# -D_FORTIFY_SOURCE=2, -g (stripped, no debug package) and -pie (the static-pie link passes it to
+# the linker itself).
 # Usage: tests/checks/hardening.sh FOLDER...  (a tree such as build/musl, build/windows or
 #        build/debian/<row>/musl, or a Debian build's, build/debian/<row>)
 # shellcheck source=prologue.sh
@@ -54,18 +55,11 @@ check_windows() {  # the .exe
   check "relocations kept for address-space randomization" grep -q '\.reloc' \
     <(x86_64-w64-mingw32-objdump -h "$1")
 }
-# The C library and, where the stack protector's guard lives there, its loader.
-# shellcheck disable=SC2317 # run by check
-needs_only_libc() {
-  ! readelf -dW "$1" | awk '/NEEDED/ { print $NF }' |
-    grep -qvE '^\[(libc\.so\.6|(ld-linux[-a-z0-9_.]*|ld|ld64)\.so\.[0-9]+)\]$'
-}
 check_binary() {  # binary, C library
   if readelf -lW "$1" | grep -q INTERP; then
     echo "$1 (the C library linked dynamically)"
     check "stack protected (hardening-check)" \
       grep -q '^ Stack protected: yes' <(hardening-check "$1" 2>&1)
-    check "needs libc.so.6 (and, on some targets, its loader) and nothing else" needs_only_libc "$1"
   else
     echo "$1 (static, $2)"
     check "static-pie: no interpreter, no shared library" \
