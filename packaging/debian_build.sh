@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Debian's build of the command, in a build root (tests/checks/clean_root.sh). source: the source
+# Debian's build of the command, in a build root (packaging/clean_root.sh). source: the source
 # package, from FOLDER/rectangle-<version>/. rows: from it, each row's packages (by default those
 # of this root's release), side by side, one job each, in FOLDER/<row>/: the .deb and -dbgsym by
 # dpkg-buildpackage -a<row> in a copy of its own (source/; build.log, for blhc), then the static

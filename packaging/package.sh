@@ -51,16 +51,16 @@ linux() {  # rows
   done
   for suite in "${!rows[@]}"; do
     # shellcheck disable=SC2046 # one word a package
-    tests/checks/clean_root.sh image "build-$suite" --suite "$suite" --build-root \
+    packaging/clean_root.sh image "build-$suite" --suite "$suite" --build-root \
       $(packaging/package_list.sh --suite "$suite" root-build)
   done
   rm -rf "$folder"
   mkdir -p "$folder"
   git archive --prefix="rectangle-$(dpkg-parsechangelog -S Version)/" HEAD | tar -x -C "$folder"
-  tests/checks/clean_root.sh run "build-$oldest" "packaging/debian_build.sh source $folder"
+  packaging/clean_root.sh run "build-$oldest" "packaging/debian_build.sh source $folder"
   for suite in "${!rows[@]}"; do
     [[ -n ${rows[$suite]} ]] || continue
-    tests/checks/clean_root.sh run "build-$suite" "RECTANGLE_WARNINGS_AS_ERRORS=\
+    packaging/clean_root.sh run "build-$suite" "RECTANGLE_WARNINGS_AS_ERRORS=\
 ${RECTANGLE_WARNINGS_AS_ERRORS:-OFF} packaging/debian_build.sh rows $folder${rows[$suite]}" &
     pids+=($!)
   done

@@ -137,4 +137,4 @@ sed -i 's/^Priority: optional/Priority: important/' "$made/tampered/Packages"
 release other-key "$other" "$work"/*_"$next"_*.deb
 files=("$made/first"/!(*.deb|*.tar.gz))
 echo "release folder: ${files[*]##*/}"
-tests/checks/clean_root.sh run "bare-$suite" "tests/checks/apt_repository.sh --in-root $suite"
+packaging/clean_root.sh run "bare-$suite" "tests/checks/apt_repository.sh --in-root $suite"

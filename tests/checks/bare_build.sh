@@ -22,7 +22,7 @@ if [[ $preset == --readme ]]; then
   echo "README on $release: $install"
   # README's lines as a user types them, apt's question answered yes; the
   # build's lines stop at the first that fails.
-  tests/checks/clean_root.sh run "bare-$release" \
+  packaging/clean_root.sh run "bare-$release" \
     "echo 'APT::Get::Assume-Yes \"true\";' >/etc/apt/apt.conf.d/90yes &&
     export DEBIAN_FRONTEND=noninteractive && { $install; } >/dev/null &&
     script=\$PWD/$script &&
@@ -33,11 +33,11 @@ if [[ $preset == --readme ]]; then
 fi
 packages=$(packaging/package_list.sh "$preset")
 # shellcheck disable=SC2086 # one word a package
-tests/checks/clean_root.sh image "bare-$preset" $packages
+packaging/clean_root.sh image "bare-$preset" $packages
 mkdir -p build/checks
 source=build/checks/bare-build-source.tar
 git archive --format=tar -o "$source" HEAD
-tests/checks/clean_root.sh run "bare-$preset" "project=\$(mktemp -d) && cd \$project &&
+packaging/clean_root.sh run "bare-$preset" "project=\$(mktemp -d) && cd \$project &&
   tar -xf $PWD/$source && { { cmake --preset $preset && cmake --build --preset $preset
   } >build.log 2>&1 || { tail -n 50 build.log; exit 1; }; } &&
   ls -l build/$preset/rectangle* | grep -v '\.[0-9]$'"

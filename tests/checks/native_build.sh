@@ -15,7 +15,7 @@ rows=()
 while read -r row _ _ suite; do
   lists=$work/$suite/var/lib/apt/lists
   [[ -d $lists ]] || { mkdir -p "$work/$suite" &&
-    tar -xf "$(tests/checks/clean_root.sh path "build-$suite")" -C "$work/$suite" \
+    tar -xf "$(packaging/clean_root.sh path "build-$suite")" -C "$work/$suite" \
       ./var/lib/apt/lists; }
   packages=$(echo "$lists"/*_"$suite"_main_binary-"${row}"_Packages)
   [[ -f $packages ]] || fail "the build root of $suite has no package list for $row"

@@ -291,7 +291,7 @@ case ${1:-} in
     check_deb "$architecture"
   done 3< <(packaging/architectures.sh)
   for suite in $(packaging/architectures.sh | cut -d' ' -f4 | sort -u); do
-    tests/checks/clean_root.sh run "build-$suite" "tests/checks/packages.sh --installed $suite"
+    packaging/clean_root.sh run "build-$suite" "tests/checks/packages.sh --installed $suite"
   done
   ;;
 *)

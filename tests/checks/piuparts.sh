@@ -15,8 +15,8 @@ next_deb=$work/rectangle_${next}_$(dpkg --print-architecture).deb
 dpkg-deb -R "$deb" "$work/next"
 sed -i "s/^Version: .*/Version: $next/" "$work/next/DEBIAN/control"
 dpkg-deb --root-owner-group -b "$work/next" "$next_deb" >/dev/null
-image=$(tests/checks/clean_root.sh path "bare-$release")
-[[ -s $image ]] || fail "no $image: run tests/checks/clean_root.sh image bare-$release"
+image=$(packaging/clean_root.sh path "bare-$release")
+[[ -s $image ]] || fail "no $image: run packaging/clean_root.sh image bare-$release"
 mkdir "$work/repository"
 cp "$deb" "$work/repository/"
 (cd "$work/repository" && dpkg-scanpackages . /dev/null >Packages 2>/dev/null)

@@ -86,7 +86,7 @@ if [[ ${1:-} == --debian ]]; then
   exit 0
 fi
 for suite in $(packaging/architectures.sh | cut -d' ' -f4 | sort -u); do
-  tests/checks/clean_root.sh run "build-$suite" "tests/checks/reproducible.sh --debian $suite"
+  packaging/clean_root.sh run "build-$suite" "tests/checks/reproducible.sh --debian $suite"
 done
 
 owners() {  # name, then a tar listing on standard input

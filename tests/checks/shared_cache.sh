@@ -14,7 +14,7 @@ store=$RECTANGLE_CACHE/clean-root
 mkdir -p "$RECTANGLE_CACHE/clean-root-apt/shared"
 cp -l "$lent"/*.deb "$RECTANGLE_CACHE/clean-root-apt/shared/" 2>/dev/null ||
   cp "$lent"/*.deb "$RECTANGLE_CACHE/clean-root-apt/shared/"
-maker() { tests/checks/clean_root.sh image shared --suite "$suite" >"$work/$1.out" 2>&1; }
+maker() { packaging/clean_root.sh image shared --suite "$suite" >"$work/$1.out" 2>&1; }
 
 # A maker stopped as a run is stopped, once its root is half made.
 setsid bash -c "$(declare -f maker); work='$work' suite='$suite' maker killed" &
@@ -29,7 +29,7 @@ wait "$killed" && fail "the stopped maker exited 0"
 while kill -0 -- "-$killed" 2>/dev/null; do sleep 0.1; done # mmdebstrap's own clean-up
 tempdir=$(sed -n 's/^I: using \(.*\) as tempdir$/\1/p' "$store/shared.log")
 ! grep -q " $tempdir" /proc/mounts || fail "the stopped maker left mounts under $tempdir"
-if tests/checks/clean_root.sh run shared true 2>"$work/run.err"; then
+if packaging/clean_root.sh run shared true 2>"$work/run.err"; then
   fail "a stopped maker's image ran"
 fi
 echo "a maker stopped part way: $(tail -1 "$work/run.err")"
@@ -44,7 +44,7 @@ until grep -q '^I: ' "$store/shared.log" 2>/dev/null; do
     fail "the makers ended before a run could start beside them: $(cat "$work"/{first,second}.out)"
   sleep 0.1
 done
-tests/checks/clean_root.sh run shared 'test -x /usr/bin/apt-get' >"$work/run.out" 2>&1 &
+packaging/clean_root.sh run shared 'test -x /usr/bin/apt-get' >"$work/run.out" 2>&1 &
 run=$!
 wait "$first" || fail "the first maker: $(<"$work/first.out")"
 wait "$second" || fail "the second maker: $(<"$work/second.out")"

@@ -6,18 +6,23 @@
 # for a maker, one at a time under the image's lock; lent to a run and taken back by links, each
 # .deb whole, under a shared hold of that lock. A run's root has device nodes, a pseudo-terminal
 # instance and a /dev/shm of its own, never the host's /dev.
-# Usage: tests/checks/clean_root.sh image NAME [--suite SUITE] [--build-root] [PACKAGE...]
+# Usage: packaging/clean_root.sh image NAME [--suite SUITE] [--build-root] [PACKAGE...]
 #          (SUITE: by default the oldest; --build-root: a root for SUITE's rows, of the release
 #          suite alone, mmdebstrap's buildd variant, each row's architecture and its build
 #          dependencies from debian/control)
-#        tests/checks/clean_root.sh path NAME
-#        tests/checks/clean_root.sh run NAME COMMAND  (bash, in this tree, mounted at its path)
-# shellcheck source=prologue.sh
-source "$(dirname "$0")/prologue.sh"
+#        packaging/clean_root.sh path NAME
+#        packaging/clean_root.sh run NAME COMMAND  (bash, in this tree, mounted at its path)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "clean_root.sh: $*" >&2; exit 1; }
+mirror=$(awk '/^URIs:/ { print $2; exit }' /etc/apt/sources.list.d/debian.sources 2>/dev/null ||
+  true)
 tree=$PWD
 cache=${RECTANGLE_CACHE:-$tree/build/cache}
 store=$cache/clean-root
-usage() { sed -n '/^# Usage/,/^# shellcheck/p' "$0" | sed '$d' >&2; exit 2; }
+usage() { sed -n '/^# Usage/,/^set -e/p' "$0" | sed '$d' >&2; exit 2; }
 [[ $# -ge 2 ]] || usage
 action=$1 name=$2
 shift 2
@@ -40,7 +45,8 @@ share_downloads() {  # from, to: the .debs the one has that the other lacks, eac
 
 case $action in
 image)
-  variant=minbase recipe='' hooks=() from=$mirror release=$(suite oldest)
+  variant=minbase recipe='' hooks=() from=$mirror
+  release=$(awk '$1 == "oldest" { print $2 }' packaging/suites.txt)
   if [[ ${1:-} == --suite ]]; then
     release=${2:?usage: --suite SUITE}
     shift 2
@@ -89,7 +95,7 @@ SCRIPT
     echo "$name: kept ($wanted)"
     exit 0
   fi
-  need mmdebstrap mmdebstrap
+  command -v mmdebstrap >/dev/null || fail "needs mmdebstrap (apt-get install mmdebstrap)"
   rm -f "$store/$name.packages"
   include=()
   (($#)) && include=("--include=$(IFS=,; echo "$*")")
