@@ -27,7 +27,8 @@ usage() { sed -n '/^# Usage/,/^set -e/p' "$0" | sed '$d' >&2; exit 2; }
 action=$1 name=$2
 shift 2
 [[ $name =~ ^[a-z0-9-]+$ ]] || { echo "clean_root.sh: bad image name: $name" >&2; exit 2; }
-image=$store/$name.tar downloads=$cache/clean-root-apt/$name
+image=$store/$name.tar
+downloads=$cache/clean-root-apt/$name
 [[ $action != path ]] || { echo "$image"; exit 0; }
 [[ $(id -u) == 0 ]] || fail "needs root"
 mkdir -p "$store" "$downloads"

@@ -12,7 +12,7 @@ step() { echo "== $(date -u +%T) $*"; }
 step "release $version: the tree, its tag and the release key"
 [[ -z $(git status --porcelain) ]] ||
   fail "the tree differs from its commit (git status): commit or put the changes away"
-git tag --points-at HEAD | grep -qx "v$version" ||
+grep -qx "v$version" <<<"$(git tag --points-at HEAD)" ||
   fail "this commit has no tag v$version: tag the commit that CI checked"
 packaging/apt_repository.sh --key
 work=build/release-work

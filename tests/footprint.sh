@@ -6,17 +6,25 @@
 # no file and asks for no random bytes; its report makes a start-up's calls, two writes, the exit.
 # Usage: tests/footprint.sh heap|startup path/to/rectangle
 set -euo pipefail
-mode=$1 program=$(realpath "$2")
+mode=$1
+program=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 hostile=$(<"$(dirname "$0")/data/hostile-value")
-if readelf -l "$program" | grep -q INTERP; then linked=dynamic; else linked=static; fi
+linked=static
+if grep -q INTERP <<<"$(readelf -l "$program")"; then
+  linked=dynamic
+fi
 [[ $mode == heap && $linked == dynamic || $mode == startup && $linked == static ]] ||
   { echo "$program is linked $linked: $mode cannot be read there" >&2; exit 1; }
 failed=0
 verdict() {  # name, what was seen, what is expected
-  if [[ $2 == "$3" ]]; then printf '%-22s %s\n' "$1" "$2"; else
-    printf '%-22s %s  <- FAILED\n' "$1" "$2"; failed=1; fi
+  if [[ $2 == "$3" ]]; then
+    printf '%-22s %s\n' "$1" "$2"
+  else
+    printf '%-22s %s  <- FAILED\n' "$1" "$2"
+    failed=1
+  fi
 }
 check() {  # name, then the arguments (standard output as $stdout gives it)
   local seen

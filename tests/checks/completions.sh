@@ -111,11 +111,26 @@ report() {  # who, line, what, got, expected
 
 # Options while the command reads them, for an empty word too, no file named "-..." there;
 # nothing where a side length goes; the shell's own file names once the options have stopped.
-cases=("$all|rectangle " "$all|rectangle -" "$all|rectangle -s1=4 -" "$all|rectangle --s2 7 -"
-  "$starting_s|rectangle -s1 4 -s" "|rectangle -d" "|rectangle -s1 4 -d" "|rectangle -s1 -"
-  "-dashfile1|rectangle foo -" "-dashfile1|rectangle - -" "-dashfile1|rectangle -- -d"
-  "apple.txt|rectangle -- a" "apple.txt|rectangle foo a" "apple.txt|rectangle - a"
-  "apple.txt|rectangle a" "apple.txt|rectangle -s2 5 a" "|rectangle -s1 a" "|rectangle -s1 ")
+cases=(
+  "$all|rectangle "
+  "$all|rectangle -"
+  "$all|rectangle -s1=4 -"
+  "$all|rectangle --s2 7 -"
+  "$starting_s|rectangle -s1 4 -s"
+  "|rectangle -d"
+  "|rectangle -s1 4 -d"
+  "-dashfile1|rectangle foo -"
+  "-dashfile1|rectangle - -"
+  "-dashfile1|rectangle -- -d"
+  "|rectangle -s1 -"
+  "apple.txt|rectangle -- a"
+  "apple.txt|rectangle foo a"
+  "apple.txt|rectangle - a"
+  "apple.txt|rectangle a"
+  "apple.txt|rectangle -s2 5 a"
+  "|rectangle -s1 a"
+  "|rectangle -s1 "
+)
 offerers=()
 for shell in "${shells[@]}"; do
   offerers+=("$shell")
@@ -141,8 +156,14 @@ report fish "(from the manual)" offers "$made" "$all"
 # typed at once. `ls appl` shows that suggestions are made at all, however long fish takes.
 # Where none is expected, fish has finished once the typed text is shown and it is down to one
 # thread, asleep: its suggestion thread ends half a second after its last result.
-suggestions=("e.txt|ls appl" "|rectangle -s1 -" "|rectangle -s1=" "|rectangle --s2 a"
-  "|rectangle -" "|rectangle -s1 4 -")
+suggestions=(
+  "e.txt|ls appl"
+  "|rectangle -s1 -"
+  "|rectangle -s1="
+  "|rectangle --s2 a"
+  "|rectangle -"
+  "|rectangle -s1 4 -"
+)
 # shellcheck disable=SC2317
 fish_finished() {  # session, typed text
   local fish
@@ -161,7 +182,8 @@ for i in "${!suggestions[@]}"; do
   tmux -L "$server" new-session -d -s "case$i" -x 150 -y 10 "fish"
 done
 for i in "${!suggestions[@]}"; do
-  screen='' tries=0
+  screen=''
+  tries=0
   until [[ $screen == *[#\>] ]] || ((tries++ > 600)); do # its prompt, late on a busy machine
     sleep 0.1
     screen=$(tmux -L "$server" capture-pane -p -t "case$i" | grep -v '^$' | tail -1 || true)
@@ -173,7 +195,8 @@ while ((tries++ < 600)); do
   sleep 0.1
   waiting=0
   for i in "${!suggestions[@]}"; do
-    expected=${suggestions[i]%%|*} typed=${suggestions[i]#*|}
+    expected=${suggestions[i]%%|*}
+    typed=${suggestions[i]#*|}
     if [[ -n $expected ]]; then
       [[ $(shown_after "case$i" "$typed") == "$expected" ]] || waiting=1
     else
@@ -183,7 +206,8 @@ while ((tries++ < 600)); do
   ((waiting)) || break
 done
 for i in "${!suggestions[@]}"; do
-  expected=${suggestions[i]%%|*} typed=${suggestions[i]#*|}
+  expected=${suggestions[i]%%|*}
+  typed=${suggestions[i]#*|}
   if [[ -z $expected ]] && ! fish_finished "case$i" "$typed"; then
     report fish "'$typed'" "shown and finished" no yes
   else

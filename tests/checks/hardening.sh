@@ -16,7 +16,11 @@
 source "$(dirname "$0")/prologue.sh"
 (($#)) || fail "no folder to check"
 check() {  # what, then a command that succeeds when it holds
-  if "${@:2}" >/dev/null 2>&1; then printf '  ok    %s\n' "$1"; else failing "$1"; fi
+  if "${@:2}" >/dev/null 2>&1; then
+    printf '  ok    %s\n' "$1"
+  else
+    failing "$1"
+  fi
 }
 blhc_finds_nothing() {  # what, blhc's arguments...
   if blhc --all --ignore-flag -fPIE "${@:2}" >"$work/blhc" 2>&1; then
@@ -29,7 +33,7 @@ check_compiles() {  # build tree, C library, the binary
   local commands=$work/commands flags=(-fstack-clash-protection) flag
   ninja -C "$1" -t commands rectangle >"$commands"
   [[ $2 == musl ]] || flags+=(-D_FORTIFY_SOURCE=3)
-  if readelf -hW "$3" | grep -qE 'Machine: +(Advanced Micro Devices X86-64|Intel 80386)'; then
+  if grep -qE 'Machine: +(Advanced Micro Devices X86-64|Intel 80386)' <<<"$(readelf -hW "$3")"; then
     flags+=(-fcf-protection)
   fi
   check "compiles of the command: $(grep -c -- ' -c ' "$commands")" grep -q -- ' -c ' "$commands"
@@ -56,7 +60,7 @@ check_windows() {  # the .exe
     <(x86_64-w64-mingw32-objdump -h "$1")
 }
 check_binary() {  # binary, C library
-  if readelf -lW "$1" | grep -q INTERP; then
+  if grep -q INTERP <<<"$(readelf -lW "$1")"; then
     echo "$1 (the C library linked dynamically)"
     check "stack protected (hardening-check)" \
       grep -q '^ Stack protected: yes' <(hardening-check "$1" 2>&1)

@@ -102,10 +102,12 @@ deb)
   ;;
 tarball | cmake-install)
   [[ ! -e /usr/local/bin/rectangle ]] || fail "/usr/local/bin/rectangle is in the way"
-  way=$1 folder=$(mktemp -d)
+  way=$1
+  folder=$(mktemp -d)
   cp "$tarball" "$folder/"
   block=${way/tarball/tarball-usr-local}
-  install=$(readme "$block" 1) remove=$(readme "$block" 2)
+  install=$(readme "$block" 1)
+  remove=$(readme "$block" 2)
   remove_tarball=$(readme tarball-usr-local 2)
   # The archive's lines run where the download is; cmake's in the tree, under root's strictest
   # umask, which its line sets aside.
@@ -123,7 +125,8 @@ tarball | cmake-install)
   remove_by_tarball_line() { (cd "$folder" && bash -ec "$remove_tarball"); }
 
   echo "== $way under /usr/local, with zsh and fish =="
-  before=$(listing_of /usr/local) folders_before=$(folders_of /usr/local)
+  before=$(listing_of /usr/local)
+  folders_before=$(folders_of /usr/local)
   install_by_readme
   folders_kept "$folders_before" /usr/local
   as_user_meets_it root /usr/local
@@ -137,7 +140,8 @@ tarball | cmake-install)
   purge_shells
   rm -r /usr/local/share/bash-completion
   mkdir -m 0700 /usr/local/share/bash-completion
-  before=$(listing_of /usr/local) folders_before=$(folders_of /usr/local)
+  before=$(listing_of /usr/local)
+  folders_before=$(folders_of /usr/local)
   install_by_readme
   folders_kept "$folders_before" /usr/local
   [[ $(rectangle -s1 4 -s2 5) == $'pinta-ala 20\npiiri 18' ]] || failing "rectangle, as root"
@@ -155,7 +159,8 @@ home)
   folder=$(mktemp -d)
   cp "$tarball" "$folder/"
   chmod -R a+rX "$folder"
-  install="cd $folder && $(readme tarball-home 1)" remove=$(readme tarball-home 2)
+  install="cd $folder && $(readme tarball-home 1)"
+  remove=$(readme tarball-home 2)
   home_prefix=/home/tester/.local
   # shellcheck disable=SC2317 # run by remove_twice
   remove_as_tester() { su -l tester -s /bin/bash -c "$remove"; }
@@ -164,7 +169,8 @@ home)
   echo "== the .tar.gz under ~/.local, over private folders, by a user of each login shell =="
   useradd --create-home --shell /bin/bash tester
   su -l tester -c 'mkdir -p -m 0700 ~/.local/share ~/.local/bin'
-  before=$(listing_of $home_prefix) folders_before=$(folders_of $home_prefix)
+  before=$(listing_of $home_prefix)
+  folders_before=$(folders_of $home_prefix)
   su -l tester -c "$install"
   folders_kept "$folders_before" $home_prefix
   for shell in bash zsh fish; do

@@ -77,14 +77,23 @@ PYTHON
   }
   windows_files=$'LICENSE.txt\nREADME.md\nTHIRD-PARTY-NOTICES.txt\nrectangle.exe\nrectangle.html'
   processor() {  # x86_64|x86: what its packages are and hold
-    triple=x86_64-w64-mingw32 arch=x64 template=x64 folder=ProgramFiles64Folder
-    identity="IMAGE_FILE_MACHINE_AMD64 amd64" program_files="Program Files"
+    triple=x86_64-w64-mingw32
+    arch=x64
+    template=x64
+    folder=ProgramFiles64Folder
+    identity="IMAGE_FILE_MACHINE_AMD64 amd64"
+    program_files="Program Files"
     if [[ $1 == x86 ]]; then
-      triple=i686-w64-mingw32 arch=x86 template=Intel folder=ProgramFilesFolder
-      identity="IMAGE_FILE_MACHINE_I386 x86" program_files="Program Files (x86)"
+      triple=i686-w64-mingw32
+      arch=x86
+      template=Intel
+      folder=ProgramFilesFolder
+      identity="IMAGE_FILE_MACHINE_I386 x86"
+      program_files="Program Files (x86)"
     fi
-    name=rectangle-$version-Windows-$1 zip=$packages/rectangle-$version-Windows-$1.zip
-    msi=$packages/rectangle-$version-Windows-$1.msi
+    name=rectangle-$version-Windows-$1
+    zip=$packages/$name.zip
+    msi=$packages/$name.msi
   }
   check_windows_files() {  # x86_64|x86; leaves the .zip unpacked in $work/$name
     processor "$1"
@@ -139,7 +148,8 @@ PYTHON
     fresh_windows "$arch"
     output=$(run_wine "$work/$name/rectangle.exe" -s1 4 -s2 5)
     [[ $output == "$expected" ]] || fail "rectangle.exe from the $1 zip printed: $output"
-    local installed="$prefix/drive_c/$program_files/rectangle" path_before later=$work/later-$arch
+    local installed="$prefix/drive_c/$program_files/rectangle" path_before resources
+    local later=$work/later-$arch
     # Name =-*PATH: the system's variable, set on install and removed on uninstall; Value
     # [~];[INSTALLDIR]: appended, its separator taken away again on removal.
     grep -qxP 'PATH\t=-\*PATH\t\[~\];\[INSTALLDIR\]\tc[0-9]+' \
@@ -162,7 +172,8 @@ PYTHON
       -DCPACK_PACKAGE_FILE_NAME=later -P packaging/windows/make_msi.cmake >/dev/null
     msiexec_quiet "the upgrade to $next" /i "Z:$later/msi/later.msi"
     [[ $(installed_versions) == "$next" ]] || fail "upgraded: $(installed_versions | xargs)"
-    "$triple-windres" -i "$installed/rectangle.exe" -O rc | grep -qF "\"FileVersion\", \"$next\"" ||
+    resources=$("$triple-windres" -i "$installed/rectangle.exe" -O rc)
+    grep -qF "\"FileVersion\", \"$next\"" <<<"$resources" ||
       fail "the upgrade left rectangle.exe at another version than $next"
     msiexec_quiet "the removal" /x "Z:$later/msi/later.msi"
     [[ ! -e $installed ]] || fail "files left after removal: $(ls "$installed")"
@@ -195,7 +206,8 @@ PYTHON
       fail "rectangle from the PATH"
   }
   fresh_windows both
-  x64=$packages/rectangle-$version-Windows-x86_64.msi x86=$msi
+  x86=$msi
+  x64=$packages/rectangle-$version-Windows-x86_64.msi
   msiexec_quiet "the x64 install" /i "Z:$x64"
   msiexec_quiet "x86 over x64" /i "Z:$x86"
   one_installed "Program Files (x86)"

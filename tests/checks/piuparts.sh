@@ -21,6 +21,8 @@ mkdir "$work/repository"
 cp "$deb" "$work/repository/"
 (cd "$work/repository" && dpkg-scanpackages . /dev/null >Packages 2>/dev/null)
 gzip -1 -c "$image" >"$work/base.tgz"
+# The mirror the root was made from.
+mirror=$(awk '$1 == "deb" { print $2; exit }' <<<"$(tar -xOf "$image" ./etc/apt/sources.list)")
 log=build/piuparts-$release.log
 rm -f "$log"
 # Debian 13's debconf leaves an empty folder in its cache after any install: not ours.

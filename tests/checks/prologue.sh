@@ -36,6 +36,3 @@ need() { command -v "$1" >/dev/null || fail "needs $1 (apt-get install $2)"; }
 suite() {
   awk -v role="$1" '$1 == role { print $2; found = 1 } END { exit !found }' packaging/suites.txt
 }
-# The Debian mirror this machine's apt uses, if it names one.
-mirror=$(awk '/^URIs:/ { print $2; exit }' /etc/apt/sources.list.d/debian.sources 2>/dev/null ||
-  true)

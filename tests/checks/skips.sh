@@ -6,7 +6,8 @@
 # runs_i386.sh's), which must not have, and are written to the build's machine-skips.
 # Usage: tests/checks/skips.sh build/<preset> [answer of runs_i386.sh]
 set -euo pipefail
-build=$1 list=$(dirname "$0")/../expected_skips.txt
+build=$1
+list=$(dirname "$0")/../expected_skips.txt
 junit=$build/junit.xml
 [[ -f $junit ]] || { echo "$junit: no test results (run the build's tests first)" >&2; exit 1; }
 kind=$(cat "$build/build-kind") || { echo "$build: the build does not say its kind" >&2; exit 1; }
