@@ -50,8 +50,7 @@ build_row() {  # row
   { RECTANGLE_ARCH=$row cmake --preset "$preset" -B "$musl" "$tests" \
     -DRECTANGLE_WARNINGS_AS_ERRORS="${RECTANGLE_WARNINGS_AS_ERRORS:-OFF}" &&
     cmake --build "$musl" -j 1 && cd "$musl" &&
-    { [[ $tests == -DBUILD_TESTING=OFF ]] || ctest --output-on-failure --no-tests=error \
-      --output-junit junit.xml --test-output-size-passed 1048576; } &&
+    { [[ $tests == -DBUILD_TESTING=OFF ]] || ctest --output-on-failure --no-tests=error; } &&
     fakeroot cpack; } >"$musl.log" 2>&1 ||
     { tail -60 "$musl.log"; echo "debian_build.sh: the $row .tar.gz failed" >&2; return 1; }
 }

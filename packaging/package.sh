@@ -60,8 +60,9 @@ linux() {  # rows
   packaging/clean_root.sh run "build-$oldest" "packaging/debian_build.sh source $folder"
   for suite in "${!rows[@]}"; do
     [[ -n ${rows[$suite]} ]] || continue
-    packaging/clean_root.sh run "build-$suite" "RECTANGLE_WARNINGS_AS_ERRORS=\
-${RECTANGLE_WARNINGS_AS_ERRORS:-OFF} packaging/debian_build.sh rows $folder${rows[$suite]}" &
+    packaging/clean_root.sh run "build-$suite" "RECTANGLE_ALL_TESTS=${RECTANGLE_ALL_TESTS:-OFF} \
+RECTANGLE_WARNINGS_AS_ERRORS=${RECTANGLE_WARNINGS_AS_ERRORS:-OFF} \
+packaging/debian_build.sh rows $folder${rows[$suite]}" &
     pids+=($!)
   done
   for row in "${pids[@]}"; do wait "$row" || failed=1; done

@@ -39,7 +39,6 @@ fi
 rm -rf build/coverage
 { cmake --preset coverage && cmake --build --preset coverage && ctest --preset coverage
 } >/dev/null
-tests/checks/skips.sh build/coverage
 # Only the coverage build is searched: other folders of the tree (a Wine
 # prefix links to the whole file system) may hold data of other builds.
 gcovr --root . --object-directory build/coverage --filter 'cli/' --filter 'app/' --filter 'text/' \

@@ -3,7 +3,7 @@
 # clean root bare-PRESET, without what they recommend), from the committed tree: the list is all
 # a new user needs. --readme SUITE follows README on a bare root of that suite: its packages
 # line, a release's source package unpacked by its line, its test command (warnings made errors,
-# as .ci/run does), no test left out but those tests/expected_skips.txt lists.
+# as .ci/run does, and a test's missing program an error).
 # Usage: tests/checks/bare_build.sh PRESET | --readme SUITE  (as root)
 # shellcheck source=prologue.sh
 source "$(dirname "$0")/prologue.sh"
@@ -17,7 +17,8 @@ if [[ $preset == --readme ]]; then
   mkdir -p build/checks
   source="build/packages/rectangle_$version.dsc build/packages/rectangle_$version.tar.xz"
   script=build/checks/readme-build-$release.sh
-  printf '%s\n' 'cmake --preset release -DRECTANGLE_WARNINGS_AS_ERRORS=ON >/dev/null' "$build" \
+  printf '%s\n' 'cmake --preset release -DRECTANGLE_WARNINGS_AS_ERRORS=ON \
+    -DRECTANGLE_ALL_TESTS=ON >/dev/null' "$build" \
     >"$script"
   echo "README on $release: $install"
   # README's lines as a user types them, apt's question answered yes; the
@@ -28,7 +29,7 @@ if [[ $preset == --readme ]]; then
     script=\$PWD/$script &&
     download=\$(mktemp -d) && cp $source \$download && cd \$download && $unpack &&
     { bash -e \$script >build.log 2>&1 || { tail -50 build.log; exit 1; }; } &&
-    tail -4 build.log && tests/checks/skips.sh build/release"
+    tail -4 build.log"
   exit
 fi
 packages=$(packaging/package_list.sh "$preset")
