@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # A clean Debian root of our own, for what needs a bare system: made once per suite, package set
 # and day by mmdebstrap (minbase and the packages named, its eatmydata hooks, the package lists
-# kept), kept as a tar in the cache ($RECTANGLE_CACHE, else build/cache), unpacked afresh for
-# every run. apt's downloads are kept per image in the cache: mmdebstrap's sync-in and sync-out
-# for a maker, one at a time under the image's lock; lent to a run and taken back by links, each
-# .deb whole, under a shared hold of that lock. A run's root has device nodes, a pseudo-terminal
-# instance and a /dev/shm of its own, never the host's /dev.
+# kept), kept as a folder in the cache ($RECTANGLE_CACHE, else build/cache), whole once its
+# .packages names it. A run sees it through an overlay of its own, which takes what the run
+# changes and goes with it; the image stays as it is under its lock's shared hold, which a maker
+# waits out. apt's downloads are kept per image for the next maker (mmdebstrap's sync-in and
+# sync-out). A run's root has device nodes, a pseudo-terminal instance and a /dev/shm of its own,
+# never the host's /dev.
 # Usage: packaging/clean_root.sh image NAME [--suite SUITE] [--build-root] [PACKAGE...]
 #          (SUITE: by default the oldest; --build-root: a root for SUITE's rows, of the release
 #          suite alone, mmdebstrap's buildd variant, each row's architecture and its build
@@ -27,22 +28,12 @@ usage() { sed -n '/^# Usage/,/^set -e/p' "$0" | sed '$d' >&2; exit 2; }
 action=$1 name=$2
 shift 2
 [[ $name =~ ^[a-z0-9-]+$ ]] || { echo "clean_root.sh: bad image name: $name" >&2; exit 2; }
-image=$store/$name.tar
+image=$store/$name
 downloads=$cache/clean-root-apt/$name
 [[ $action != path ]] || { echo "$image"; exit 0; }
 [[ $(id -u) == 0 ]] || fail "needs root"
 mkdir -p "$store" "$downloads"
-exec {lock}>"$store/$name.lock"
-share_downloads() {  # from, to: the .debs the one has that the other lacks, each whole
-  local deb kept
-  mkdir -p "$2"
-  for deb in "$1"/*.deb; do
-    kept=$2/${deb##*/}
-    [[ -f $deb && ! -e $kept ]] || continue
-    ln "$deb" "$kept" 2>/dev/null ||
-      { cp "$deb" "$kept.$$" && mv -n "$kept.$$" "$kept"; rm -f "$kept.$$"; } || true
-  done
-}
+exec {lock}>"$image.lock"
 
 case $action in
 image)
@@ -91,45 +82,47 @@ SCRIPT
   fi
   # The image goes with this script's bytes too: a change to how roots are made makes them again.
   wanted="$release $variant${recipe:+ $recipe} $* $(date -u +%F) $(sha256sum <"$0" | cut -c1-16)"
-  flock "$lock"
-  if [[ -s $image && $(cat "$store/$name.packages" 2>/dev/null) == "$wanted" ]]; then
+  current() { [[ -d $image && $(cat "$image.packages" 2>/dev/null) == "$wanted" ]]; }
+  flock -s "$lock"
+  current || flock "$lock"
+  if current; then
     echo "$name: kept ($wanted)"
     exit 0
   fi
   command -v mmdebstrap >/dev/null || fail "needs mmdebstrap (apt-get install mmdebstrap)"
-  rm -f "$store/$name.packages"
+  rm -f "$image.packages"
+  rm -rf --one-file-system "$image" "$image.part" "$image.tar" # the last, as images were once kept
   include=()
   (($#)) && include=("--include=$(IFS=,; echo "$*")")
   echo "$name: making a Debian root ($wanted)"
-  if ! mmdebstrap --mode=root --variant="$variant" --skip=chroot/mount/dev "${include[@]}" \
-    --skip=essential/unlink --skip=cleanup/apt/lists \
+  if ! mmdebstrap --mode=root --format=directory --variant="$variant" "${include[@]}" \
+    --skip=chroot/mount/dev --skip=essential/unlink --skip=cleanup/apt/lists \
     --setup-hook="mkdir -p \"\$1/var/cache/apt/archives\"" \
     --setup-hook="sync-in '$downloads' /var/cache/apt/archives" "${hooks[@]}" \
     --customize-hook="sync-out /var/cache/apt/archives '$downloads'" \
     --hook-dir=/usr/share/mmdebstrap/hooks/eatmydata \
-    "$release" "$store/$name.part.tar" ${from:+"$from"} >"$store/$name.log" 2>&1; then
-    tail -20 "$store/$name.log" >&2
+    "$release" "$image.part" ${from:+"$from"} >"$image.log" 2>&1; then
+    tail -20 "$image.log" >&2
     exit 1
   fi
-  mv "$store/$name.part.tar" "$image"
-  echo "$wanted" >"$store/$name.packages"
+  mv "$image.part" "$image"
+  echo "$wanted" >"$image.packages"
   ;;
 run)
   [[ $# == 1 ]] || usage
   flock -s "$lock"
-  [[ -s $image ]] || fail "no image $name: make it first"
-  root=$(mktemp -d /tmp/rectangle-clean-root.XXXXXX)
+  [[ -f $image.packages ]] || fail "no image $name: make it first"
+  run=$(mktemp -d /tmp/rectangle-clean-root.XXXXXX)
+  root=$run/root
   # shellcheck disable=SC2317 # the trap's
   cleanup() {
-    flock -s "$lock"
-    share_downloads "$root/var/cache/apt/archives" "$downloads"
-    umount "$root$tree" "$root/dev/shm" "$root/dev/pts" "$root/proc" 2>/dev/null || true
-    if ! grep -q " $root/" /proc/mounts; then rm -rf --one-file-system "$root"; fi
+    umount "$root$tree" "$root/dev/shm" "$root/dev/pts" "$root/proc" "$root" 2>/dev/null || true
+    if ! grep -q " $root" /proc/mounts; then rm -rf --one-file-system "$run"; fi
     rm -rf "$work"
   }
   trap cleanup EXIT
-  chmod 755 "$root" # apt's unprivileged helper must be able to walk from /
-  tar -xf "$image" -C "$root"
+  mkdir "$root" "$run/changes" "$run/work"
+  mount -t overlay overlay -o "lowerdir=$image,upperdir=$run/changes,workdir=$run/work" "$root"
   cp /etc/resolv.conf "$root/etc/"
   mount -t proc proc "$root/proc"
   for node in "null 1 3" "zero 1 5" "full 1 7" "random 1 8" "urandom 1 9" "tty 5 0"; do
@@ -142,10 +135,8 @@ run)
   mount -t tmpfs -o mode=1777,size=64m shm "$root/dev/shm"
   ln -sf pts/ptmx "$root/dev/ptmx"
   mount --bind "$tree" "$root$tree"
-  share_downloads "$downloads" "$root/var/cache/apt/archives"
-  flock -u "$lock"
   chroot "$root" /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/sbin:/usr/sbin:/sbin \
-    HOME=/root LANG=C.UTF-8 TERM=dumb /bin/bash -c "cd '$tree' && $1" </dev/null
+    HOME=/root LANG=C.UTF-8 TERM=dumb /bin/bash -c "cd '$tree' && $1" </dev/null {lock}>&-
   ;;
 *) usage ;;
 esac

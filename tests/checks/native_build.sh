@@ -13,10 +13,9 @@ sed -e '/^-----BEGIN/,/^$/d' -e '/^-----BEGIN PGP SIGNATURE/,$d' -e 's/^Source:/
   >"$work/Sources"
 rows=()
 while read -r row _ _ suite; do
-  lists=$work/$suite/var/lib/apt/lists
-  [[ -d $lists ]] || { mkdir -p "$work/$suite" &&
-    tar -xf "$(packaging/clean_root.sh path "build-$suite")" -C "$work/$suite" \
-      ./var/lib/apt/lists; }
+  lists=$work/$suite
+  image=$(packaging/clean_root.sh path "build-$suite")
+  [[ -d $lists ]] || flock -s "$image.lock" cp -r "$image/var/lib/apt/lists" "$lists"
   packages=$(echo "$lists"/*_"$suite"_main_binary-"${row}"_Packages)
   [[ -f $packages ]] || fail "the build root of $suite has no package list for $row"
   dose-builddebcheck --deb-native-arch="$row" --deb-emulate-sbuild -f -e "$packages" \

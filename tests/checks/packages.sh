@@ -76,21 +76,15 @@ print(pefile.MACHINE_TYPE[pe.FILE_HEADER.Machine], found[1].decode() if found el
 PYTHON
   }
   windows_files=$'LICENSE.txt\nREADME.md\nTHIRD-PARTY-NOTICES.txt\nrectangle.exe\nrectangle.html'
+  # Each processor's mingw-w64, .msi architecture and platform, folder, PE machine, manifest
+  # processor, and Program Files.
+  processors='x86_64 x86_64-w64-mingw32 x64 x64 ProgramFiles64Folder AMD64 amd64 Program Files
+x86 i686-w64-mingw32 x86 Intel ProgramFilesFolder I386 x86 Program Files (x86)'
   processor() {  # x86_64|x86: what its packages are and hold
-    triple=x86_64-w64-mingw32
-    arch=x64
-    template=x64
-    folder=ProgramFiles64Folder
-    identity="IMAGE_FILE_MACHINE_AMD64 amd64"
-    program_files="Program Files"
-    if [[ $1 == x86 ]]; then
-      triple=i686-w64-mingw32
-      arch=x86
-      template=Intel
-      folder=ProgramFilesFolder
-      identity="IMAGE_FILE_MACHINE_I386 x86"
-      program_files="Program Files (x86)"
-    fi
+    local machine manifest
+    read -r _ triple arch template folder machine manifest program_files \
+      <<<"$(grep "^$1 " <<<"$processors")"
+    identity="IMAGE_FILE_MACHINE_$machine $manifest"
     name=rectangle-$version-Windows-$1
     zip=$packages/$name.zip
     msi=$packages/$name.msi

@@ -16,13 +16,13 @@ dpkg-deb -R "$deb" "$work/next"
 sed -i "s/^Version: .*/Version: $next/" "$work/next/DEBIAN/control"
 dpkg-deb --root-owner-group -b "$work/next" "$next_deb" >/dev/null
 image=$(packaging/clean_root.sh path "bare-$release")
-[[ -s $image ]] || fail "no $image: run packaging/clean_root.sh image bare-$release"
+[[ -f $image.packages ]] || fail "no $image: run packaging/clean_root.sh image bare-$release"
 mkdir "$work/repository"
 cp "$deb" "$work/repository/"
 (cd "$work/repository" && dpkg-scanpackages . /dev/null >Packages 2>/dev/null)
-gzip -1 -c "$image" >"$work/base.tgz"
+flock -s "$image.lock" tar -C "$image" -c . | gzip -1 >"$work/base.tgz"
 # The mirror the root was made from.
-mirror=$(awk '$1 == "deb" { print $2; exit }' <<<"$(tar -xOf "$image" ./etc/apt/sources.list)")
+mirror=$(awk '$1 == "deb" { print $2; exit }' "$image/etc/apt/sources.list")
 log=build/piuparts-$release.log
 rm -f "$log"
 # Debian 13's debconf leaves an empty folder in its cache after any install: not ours.

@@ -27,8 +27,7 @@ done
 kill -TERM -- "-$killed"
 wait "$killed" && fail "the stopped maker exited 0"
 while kill -0 -- "-$killed" 2>/dev/null; do sleep 0.1; done # mmdebstrap's own clean-up
-tempdir=$(sed -n 's/^I: using \(.*\) as tempdir$/\1/p' "$store/shared.log")
-! grep -q " $tempdir" /proc/mounts || fail "the stopped maker left mounts under $tempdir"
+! grep -q " $store/shared.part" /proc/mounts || fail "the stopped maker left mounts"
 if packaging/clean_root.sh run shared true 2>"$work/run.err"; then
   fail "a stopped maker's image ran"
 fi
