@@ -14,7 +14,7 @@ std::size_t g_count = 0;
 void* allocate(std::size_t size) {
   if (g_counting) ++g_count;
   if (void* pointer = std::malloc(size == 0 ? 1 : size)) return pointer;
-  throw std::bad_alloc();
+  std::abort();  // the tests are built without exceptions: out of memory, a test program ends
 }
 
 }  // namespace
