@@ -25,7 +25,7 @@ TEST_P(Command, WritesExactBytesAndStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, Command,
-    testing::Values(
+    testing_support::Rows(
         CommandCase{"Defaults", {}, report("6", "10"), "", 0},
         CommandCase{"BothSides", {"-s1", "4", "-s2", "5"}, report("20", "18"), "", 0},
         CommandCase{"EqualsAndDoubleDash", {"-s1=4", "--s2=5"}, report("20", "18"), "", 0},
@@ -45,15 +45,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Help, Command,
-    testing::Values(CommandCase{"Short", {"-h"}, "", help_listing(), 2},
-                    CommandCase{"Long", {"--help"}, "", help_listing(), 2},
-                    CommandCase{
-                        "BeforeABadOption", {"-s1", "1", "-help", "-x"}, "", help_listing(), 2}),
+    testing_support::Rows(
+        CommandCase{"Short", {"-h"}, "", help_listing(), 2},
+        CommandCase{"Long", {"--help"}, "", help_listing(), 2},
+        CommandCase{"BeforeABadOption", {"-s1", "1", "-help", "-x"}, "", help_listing(), 2}),
     ByName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Diagnostics, Command,
-    testing::Values(
+    testing_support::Rows(
         CommandCase{"BadSyntax", {"---s1"}, "", usage_error("bad flag syntax: ---s1"), 2},
         CommandCase{
             "NotDefined", {"-x=1"}, "", usage_error("flag provided but not defined: -x"), 2},

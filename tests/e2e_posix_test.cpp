@@ -23,7 +23,7 @@ namespace {
 // arguments.
 INSTANTIATE_TEST_SUITE_P(
     NotUtf8, Command,
-    testing::Values(
+    testing_support::Rows(
         CommandCase{"InValue",
                     {"-s1", "\xff\x80\xc3\t\n"},
                     "",
@@ -73,9 +73,10 @@ const std::string kBrokenPipe =
 
 INSTANTIATE_TEST_SUITE_P(
     Dispositions, BrokenPipe,
-    testing::Values(SignalCase{"Default", SigpipeDisposition::default_action, SIGPIPE, "", -1},
-                    SignalCase{"Ignored", SigpipeDisposition::ignored, 0, kBrokenPipe, 1},
-                    SignalCase{"Blocked", SigpipeDisposition::blocked, 0, kBrokenPipe, 1}),
+    testing_support::Rows(SignalCase{"Default", SigpipeDisposition::default_action, SIGPIPE, "",
+                                     -1},
+                          SignalCase{"Ignored", SigpipeDisposition::ignored, 0, kBrokenPipe, 1},
+                          SignalCase{"Blocked", SigpipeDisposition::blocked, 0, kBrokenPipe, 1}),
     ByName{});
 
 // A shell reports a command ended by SIGXFSZ as 128 plus its number, the
@@ -111,9 +112,10 @@ TEST_P(FileSizeLimit, FollowsTheSignalDisposition) {
 // The dispositions are SIGXFSZ's here.
 INSTANTIATE_TEST_SUITE_P(
     Dispositions, FileSizeLimit,
-    testing::Values(SignalCase{"Default", SigpipeDisposition::default_action, SIGXFSZ, "", -1},
-                    SignalCase{"Ignored", SigpipeDisposition::ignored, 0,
-                               "write error: " + std::string(std::strerror(EFBIG)) + "\n", 1}),
+    testing_support::Rows(
+        SignalCase{"Default", SigpipeDisposition::default_action, SIGXFSZ, "", -1},
+        SignalCase{"Ignored", SigpipeDisposition::ignored, 0,
+                   "write error: " + std::string(std::strerror(EFBIG)) + "\n", 1}),
     ByName{});
 
 constexpr int kStdout = 1;
@@ -166,18 +168,19 @@ TEST_P(NonblockingPipe, EveryByteArrives) { expect_every_byte(GetParam(), false)
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, NonblockingPipe,
-    testing::Values(NonblockingCase{"ReportSlowReader", kStdout, PipeReader::slow,
-                                    SigpipeDisposition::default_action, false, 0, 0},
-                    NonblockingCase{"ReportFullPipe", kStdout, PipeReader::drains_when_asleep,
-                                    SigpipeDisposition::default_action, false, 0, 0},
-                    NonblockingCase{"DiagnosticSlowReader", kStderr, PipeReader::slow,
-                                    SigpipeDisposition::default_action, true, 0, 2},
-                    NonblockingCase{"DiagnosticFullPipe", kStderr, PipeReader::drains_when_asleep,
-                                    SigpipeDisposition::default_action, true, 0, 2},
-                    NonblockingCase{"ReaderLeavesSignal", kStdout, PipeReader::leaves_when_asleep,
-                                    SigpipeDisposition::default_action, false, SIGPIPE, -1},
-                    NonblockingCase{"ReaderLeavesIgnored", kStdout, PipeReader::leaves_when_asleep,
-                                    SigpipeDisposition::ignored, false, 0, 1}),
+    testing_support::Rows(
+        NonblockingCase{"ReportSlowReader", kStdout, PipeReader::slow,
+                        SigpipeDisposition::default_action, false, 0, 0},
+        NonblockingCase{"ReportFullPipe", kStdout, PipeReader::drains_when_asleep,
+                        SigpipeDisposition::default_action, false, 0, 0},
+        NonblockingCase{"DiagnosticSlowReader", kStderr, PipeReader::slow,
+                        SigpipeDisposition::default_action, true, 0, 2},
+        NonblockingCase{"DiagnosticFullPipe", kStderr, PipeReader::drains_when_asleep,
+                        SigpipeDisposition::default_action, true, 0, 2},
+        NonblockingCase{"ReaderLeavesSignal", kStdout, PipeReader::leaves_when_asleep,
+                        SigpipeDisposition::default_action, false, SIGPIPE, -1},
+        NonblockingCase{"ReaderLeavesIgnored", kStdout, PipeReader::leaves_when_asleep,
+                        SigpipeDisposition::ignored, false, 0, 1}),
     ByName{});
 
 class NoDescriptorLeft : public testing::TestWithParam<NonblockingCase> {};
@@ -195,10 +198,11 @@ TEST_P(NoDescriptorLeft, FullPipeStillGetsEveryByte) {
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, NoDescriptorLeft,
-    testing::Values(NonblockingCase{"ReportFullPipe", kStdout, PipeReader::drains_when_asleep,
-                                    SigpipeDisposition::default_action, false, 0, 0},
-                    NonblockingCase{"DiagnosticFullPipe", kStderr, PipeReader::drains_when_asleep,
-                                    SigpipeDisposition::default_action, true, 0, 2}),
+    testing_support::Rows(NonblockingCase{"ReportFullPipe", kStdout, PipeReader::drains_when_asleep,
+                                          SigpipeDisposition::default_action, false, 0, 0},
+                          NonblockingCase{"DiagnosticFullPipe", kStderr,
+                                          PipeReader::drains_when_asleep,
+                                          SigpipeDisposition::default_action, true, 0, 2}),
     ByName{});
 
 // A write that a signal interrupts is tried again, even with no handler

@@ -27,12 +27,13 @@ TEST_P(WindowsArguments, UnpairedSurrogatesBecomeReplacementCharacters) {
 
 // A lone high unit (D800, then x); two lows (DC00 DC00) and two highs
 // (D800 DBFF), which pair with nothing.
-INSTANTIATE_TEST_SUITE_P(
-    Units, WindowsArguments,
-    testing::Values(SurrogateCase{"\xed\xa0\x80x", "\"\xef\xbf\xbdx\""},
-                    SurrogateCase{"\xed\xb0\x80\xed\xb0\x80", "\"\xef\xbf\xbd\xef\xbf\xbd\""},
-                    SurrogateCase{"\xed\xa0\x80\xed\xaf\xbf", "\"\xef\xbf\xbd\xef\xbf\xbd\""}),
-    ByMember<&SurrogateCase::argument>{});
+INSTANTIATE_TEST_SUITE_P(Units, WindowsArguments,
+                         testing_support::Rows(SurrogateCase{"\xed\xa0\x80x", "\"\xef\xbf\xbdx\""},
+                                               SurrogateCase{"\xed\xb0\x80\xed\xb0\x80",
+                                                             "\"\xef\xbf\xbd\xef\xbf\xbd\""},
+                                               SurrogateCase{"\xed\xa0\x80\xed\xaf\xbf",
+                                                             "\"\xef\xbf\xbd\xef\xbf\xbd\""}),
+                         ByMember<&SurrogateCase::argument>{});
 
 }  // namespace
 }  // namespace rectangle::testing_support

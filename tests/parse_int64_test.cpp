@@ -33,34 +33,34 @@ TEST_P(ParseInt64, ReadsValueOrGivesReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, ParseInt64,
-                         testing::Values(IntCase{"0", 0, ok}, IntCase{"-0", 0, ok},
-                                         IntCase{"+0", 0, ok}, IntCase{"7", 7, ok},
-                                         IntCase{"+7", 7, ok}, IntCase{"-4", -4, ok},
-                                         IntCase{"0x1F", 31, ok}, IntCase{"0X1f", 31, ok},
-                                         IntCase{"-0xa", -10, ok}, IntCase{"017", 15, ok},
-                                         IntCase{"-017", -15, ok}, IntCase{"00", 0, ok},
-                                         IntCase{"0x0", 0, ok}, IntCase{"0007", 7, ok},
-                                         IntCase{"0xABCDEFabcdef", 0xABCDEFABCDEF, ok}),
+                         testing_support::Rows(IntCase{"0", 0, ok}, IntCase{"-0", 0, ok},
+                                               IntCase{"+0", 0, ok}, IntCase{"7", 7, ok},
+                                               IntCase{"+7", 7, ok}, IntCase{"-4", -4, ok},
+                                               IntCase{"0x1F", 31, ok}, IntCase{"0X1f", 31, ok},
+                                               IntCase{"-0xa", -10, ok}, IntCase{"017", 15, ok},
+                                               IntCase{"-017", -15, ok}, IntCase{"00", 0, ok},
+                                               IntCase{"0x0", 0, ok}, IntCase{"0007", 7, ok},
+                                               IntCase{"0xABCDEFabcdef", 0xABCDEFABCDEF, ok}),
                          testing_support::ByMember<&IntCase::text>{});
 
 INSTANTIATE_TEST_SUITE_P(
     BadSyntax, ParseInt64,
-    testing::Values(IntCase{"", 0, syntax}, IntCase{"-", 0, syntax}, IntCase{"+", 0, syntax},
-                    IntCase{"+-5", 0, syntax}, IntCase{"--5", 0, syntax}, IntCase{"0x", 0, syntax},
-                    IntCase{"-0x", 0, syntax}, IntCase{"08", 0, syntax}, IntCase{"019", 0, syntax},
-                    IntCase{"1e3", 0, syntax}, IntCase{"0b101", 0, syntax},
-                    IntCase{"0o17", 0, syntax}, IntCase{"1_000", 0, syntax},
-                    IntCase{" 1", 0, syntax}, IntCase{"1 ", 0, syntax}, IntCase{"\n", 0, syntax},
-                    IntCase{"2U", 0, syntax}, IntCase{"0xg", 0, syntax}, IntCase{"1.0", 0, syntax},
-                    IntCase{"x1", 0, syntax}, IntCase{"0x-1", 0, syntax}, IntCase{"a", 0, syntax},
-                    IntCase{"\xd9\xa3", 0, syntax},  // ARABIC-INDIC DIGIT THREE
-                    IntCase{std::string("1\0", 2), 0, syntax}),
+    testing_support::Rows(
+        IntCase{"", 0, syntax}, IntCase{"-", 0, syntax}, IntCase{"+", 0, syntax},
+        IntCase{"+-5", 0, syntax}, IntCase{"--5", 0, syntax}, IntCase{"0x", 0, syntax},
+        IntCase{"-0x", 0, syntax}, IntCase{"08", 0, syntax}, IntCase{"019", 0, syntax},
+        IntCase{"1e3", 0, syntax}, IntCase{"0b101", 0, syntax}, IntCase{"0o17", 0, syntax},
+        IntCase{"1_000", 0, syntax}, IntCase{" 1", 0, syntax}, IntCase{"1 ", 0, syntax},
+        IntCase{"\n", 0, syntax}, IntCase{"2U", 0, syntax}, IntCase{"0xg", 0, syntax},
+        IntCase{"1.0", 0, syntax}, IntCase{"x1", 0, syntax}, IntCase{"0x-1", 0, syntax},
+        IntCase{"a", 0, syntax}, IntCase{"\xd9\xa3", 0, syntax},  // ARABIC-INDIC DIGIT THREE
+        IntCase{std::string("1\0", 2), 0, syntax}),
     testing_support::ByMember<&IntCase::text>{});
 
 // Every limit, and one past it, in each base and sign.
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, ParseInt64,
-    testing::Values(
+    testing_support::Rows(
         IntCase{"9223372036854775807", INT64_MAX, ok}, IntCase{"9223372036854775808", 0, range},
         IntCase{"-9223372036854775808", INT64_MIN, ok}, IntCase{"-9223372036854775809", 0, range},
         IntCase{"0x7fffffffffffffff", INT64_MAX, ok}, IntCase{"0x8000000000000000", 0, range},
@@ -76,16 +76,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Overflow is found at the digit that causes it, before later characters.
 INSTANTIATE_TEST_SUITE_P(RangeBeforeSyntax, ParseInt64,
-                         testing::Values(IntCase{"99999999999999999999x", 0, range},
-                                         IntCase{"-99999999999999999999 ", 0, range},
-                                         IntCase{"0x1ffffffffffffffffg", 0, range},
-                                         IntCase{"02777777777777777777777z", 0, range},
-                                         IntCase{"1844674407370955161x", 0, syntax},
-                                         IntCase{"x99999999999999999999", 0, syntax},
-                                         // Fits in 64 unsigned bits: the range is
-                                         // judged only after the last character.
-                                         IntCase{"18446744073709551615x", 0, syntax},
-                                         IntCase{"01777777777777777777777x", 0, syntax}),
+                         testing_support::Rows(IntCase{"99999999999999999999x", 0, range},
+                                               IntCase{"-99999999999999999999 ", 0, range},
+                                               IntCase{"0x1ffffffffffffffffg", 0, range},
+                                               IntCase{"02777777777777777777777z", 0, range},
+                                               IntCase{"1844674407370955161x", 0, syntax},
+                                               IntCase{"x99999999999999999999", 0, syntax},
+                                               // Fits in 64 unsigned bits: the range is
+                                               // judged only after the last character.
+                                               IntCase{"18446744073709551615x", 0, syntax},
+                                               IntCase{"01777777777777777777777x", 0, syntax}),
                          testing_support::ByMember<&IntCase::text>{});
 
 TEST(IntErrorText, NamesConversionQuotesValueAndGivesReason) {

@@ -67,29 +67,29 @@ TEST_P(ParseValues, SetsCells) {
   EXPECT_EQ(sides.s2, GetParam().s2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Spellings, ParseValues,
-                         testing::Values(ValuesCase{{}, 3, 2}, ValuesCase{{"-s1", "7"}, 7, 2},
-                                         ValuesCase{{"-s1=7"}, 7, 2},
-                                         ValuesCase{{"--s1", "7"}, 7, 2},
-                                         ValuesCase{{"--s1=7"}, 7, 2},
-                                         ValuesCase{{"-s1", "4", "-s2", "5"}, 4, 5},
-                                         ValuesCase{{"-s1", "-4"}, -4, 2},
-                                         ValuesCase{{"-s1", "1", "-s1", "9", "--s1=8"}, 8, 2},
-                                         ValuesCase{{"-s1", "0x1F", "-s2", "017"}, 31, 15},
-                                         ValuesCase{{"-s2", "-0x8000000000000000"}, 3, INT64_MIN}),
-                         testing_support::ByMember<&ValuesCase::args>{});
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, ParseValues,
+    testing_support::Rows(ValuesCase{{}, 3, 2}, ValuesCase{{"-s1", "7"}, 7, 2},
+                          ValuesCase{{"-s1=7"}, 7, 2}, ValuesCase{{"--s1", "7"}, 7, 2},
+                          ValuesCase{{"--s1=7"}, 7, 2}, ValuesCase{{"-s1", "4", "-s2", "5"}, 4, 5},
+                          ValuesCase{{"-s1", "-4"}, -4, 2},
+                          ValuesCase{{"-s1", "1", "-s1", "9", "--s1=8"}, 8, 2},
+                          ValuesCase{{"-s1", "0x1F", "-s2", "017"}, 31, 15},
+                          ValuesCase{{"-s2", "-0x8000000000000000"}, 3, INT64_MIN}),
+    testing_support::ByMember<&ValuesCase::args>{});
 
 // Where the parse stops; nothing after that point is looked at.
 INSTANTIATE_TEST_SUITE_P(
     Stops, ParseValues,
-    testing::Values(ValuesCase{{"5", "6"}, 3, 2}, ValuesCase{{"-s1", "5", "x", "-s2", "9"}, 5, 2},
-                    ValuesCase{{"", "-s1", "9"}, 3, 2}, ValuesCase{{"-", "-s1", "9"}, 3, 2},
-                    ValuesCase{{"--", "-s1", "9"}, 3, 2},
-                    ValuesCase{{"-s1", "4", "--", "-h"}, 4, 2}, ValuesCase{{"5", "-h"}, 3, 2},
-                    ValuesCase{{"-s2", "1", "5", "-s1", "zz"}, 3, 1},
-                    ValuesCase{{"\xe2\x80\x93s1", "9"}, 3, 2},   // en dash
-                    ValuesCase{{"\xe2\x88\x92s1", "9"}, 3, 2},   // minus sign
-                    ValuesCase{{"\xef\xbc\x8ds1", "9"}, 3, 2}),  // fullwidth hyphen-minus
+    testing_support::Rows(ValuesCase{{"5", "6"}, 3, 2},
+                          ValuesCase{{"-s1", "5", "x", "-s2", "9"}, 5, 2},
+                          ValuesCase{{"", "-s1", "9"}, 3, 2}, ValuesCase{{"-", "-s1", "9"}, 3, 2},
+                          ValuesCase{{"--", "-s1", "9"}, 3, 2},
+                          ValuesCase{{"-s1", "4", "--", "-h"}, 4, 2}, ValuesCase{{"5", "-h"}, 3, 2},
+                          ValuesCase{{"-s2", "1", "5", "-s1", "zz"}, 3, 1},
+                          ValuesCase{{"\xe2\x80\x93s1", "9"}, 3, 2},   // en dash
+                          ValuesCase{{"\xe2\x88\x92s1", "9"}, 3, 2},   // minus sign
+                          ValuesCase{{"\xef\xbc\x8ds1", "9"}, 3, 2}),  // fullwidth hyphen-minus
     testing_support::ByMember<&ValuesCase::args>{});
 
 class ParseHelp : public testing::TestWithParam<std::vector<std::string>> {};
@@ -102,11 +102,11 @@ TEST_P(ParseHelp, RequestsHelpWithoutDiagnostic) {
 
 INSTANTIATE_TEST_SUITE_P(
     Spellings, ParseHelp,
-    testing::Values(std::vector<std::string>{"-h"}, std::vector<std::string>{"-help"},
-                    std::vector<std::string>{"--h"}, std::vector<std::string>{"--help"},
-                    std::vector<std::string>{"-h=1"}, std::vector<std::string>{"--help="},
-                    std::vector<std::string>{"-s1", "4", "-h", "-bogus"},
-                    std::vector<std::string>{"-h", "-s1", "zz"}),
+    testing_support::Rows(std::vector<std::string>{"-h"}, std::vector<std::string>{"-help"},
+                          std::vector<std::string>{"--h"}, std::vector<std::string>{"--help"},
+                          std::vector<std::string>{"-h=1"}, std::vector<std::string>{"--help="},
+                          std::vector<std::string>{"-s1", "4", "-h", "-bogus"},
+                          std::vector<std::string>{"-h", "-s1", "zz"}),
     testing_support::ByValue{});
 
 struct ErrorCase {
@@ -124,37 +124,37 @@ TEST_P(ParseErrors, GivesOneLineDiagnostic) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BadSyntax, ParseErrors,
-                         testing::Values(ErrorCase{{"---s1"}, "bad flag syntax: ---s1"},
-                                         ErrorCase{{"-=3"}, "bad flag syntax: -=3"},
-                                         ErrorCase{{"--=3"}, "bad flag syntax: --=3"},
-                                         ErrorCase{{"----"}, "bad flag syntax: ----"},
-                                         ErrorCase{{"-s1", "1", "---", "-s2"},
-                                                   "bad flag syntax: ---"}),
+                         testing_support::Rows(ErrorCase{{"---s1"}, "bad flag syntax: ---s1"},
+                                               ErrorCase{{"-=3"}, "bad flag syntax: -=3"},
+                                               ErrorCase{{"--=3"}, "bad flag syntax: --=3"},
+                                               ErrorCase{{"----"}, "bad flag syntax: ----"},
+                                               ErrorCase{{"-s1", "1", "---", "-s2"},
+                                                         "bad flag syntax: ---"}),
                          testing_support::ByMember<&ErrorCase::args>{});
 
 INSTANTIATE_TEST_SUITE_P(
     NotDefined, ParseErrors,
-    testing::Values(ErrorCase{{"-S1", "4"}, "flag provided but not defined: -S1"},
-                    ErrorCase{{"-x=1"}, "flag provided but not defined: -x"},
-                    ErrorCase{{"--x=1=2"}, "flag provided but not defined: -x"},
-                    ErrorCase{{"-5"}, "flag provided but not defined: -5"},
-                    ErrorCase{{"-s3", "1"}, "flag provided but not defined: -s3"},
-                    ErrorCase{{"-s"}, "flag provided but not defined: -s"},
-                    ErrorCase{{"-help2"}, "flag provided but not defined: -help2"},
-                    ErrorCase{{"-H"}, "flag provided but not defined: -H"},
-                    ErrorCase{{"-s1 ", "1"}, "flag provided but not defined: -s1 "},
-                    ErrorCase{{"-s1\xff"}, "flag provided but not defined: -s1\xff"}),
+    testing_support::Rows(ErrorCase{{"-S1", "4"}, "flag provided but not defined: -S1"},
+                          ErrorCase{{"-x=1"}, "flag provided but not defined: -x"},
+                          ErrorCase{{"--x=1=2"}, "flag provided but not defined: -x"},
+                          ErrorCase{{"-5"}, "flag provided but not defined: -5"},
+                          ErrorCase{{"-s3", "1"}, "flag provided but not defined: -s3"},
+                          ErrorCase{{"-s"}, "flag provided but not defined: -s"},
+                          ErrorCase{{"-help2"}, "flag provided but not defined: -help2"},
+                          ErrorCase{{"-H"}, "flag provided but not defined: -H"},
+                          ErrorCase{{"-s1 ", "1"}, "flag provided but not defined: -s1 "},
+                          ErrorCase{{"-s1\xff"}, "flag provided but not defined: -s1\xff"}),
     testing_support::ByMember<&ErrorCase::args>{});
 
 INSTANTIATE_TEST_SUITE_P(NeedsArgument, ParseErrors,
-                         testing::Values(ErrorCase{{"-s2"}, "flag needs an argument: -s2"},
-                                         ErrorCase{{"-s1", "4", "--s2"},
-                                                   "flag needs an argument: -s2"}),
+                         testing_support::Rows(ErrorCase{{"-s2"}, "flag needs an argument: -s2"},
+                                               ErrorCase{{"-s1", "4", "--s2"},
+                                                         "flag needs an argument: -s2"}),
                          testing_support::ByMember<&ErrorCase::args>{});
 
 INSTANTIATE_TEST_SUITE_P(
     InvalidValue, ParseErrors,
-    testing::Values(
+    testing_support::Rows(
         ErrorCase{
             {"-s1", "-s2"},
             R"(invalid value "-s2" for flag -s1: parse_int64: parsing "-s2": invalid syntax)"},

@@ -56,14 +56,14 @@ TEST_P(PosixWriteAttempt, RetriesSignalsAndRefusalsOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, PosixWriteAttempt,
-    testing::Values(AttemptCase{{9}, 9, 0, 0},                    // taken at once
-                    AttemptCase{{4}, 4, 0, 0},                    // cut short: the caller goes on
-                    AttemptCase{{-EINTR, 9}, 9, 0, 0},            // a signal: again, no wait
-                    AttemptCase{{-EAGAIN, -EAGAIN, 9}, 9, 0, 2},  // refused: wait, then again
-                    AttemptCase{{-EAGAIN, -EINTR, 9}, 9, 0, 1},
-                    AttemptCase{{-EAGAIN, -ENOSPC}, 0, ENOSPC, 1},  // an error ends it
-                    AttemptCase{{-EPIPE}, 0, EPIPE, 0},
-                    AttemptCase{{-EAGAIN, 0}, 0, 0, 1}),  // nothing taken is an answer too
+    testing_support::Rows(AttemptCase{{9}, 9, 0, 0},          // taken at once
+                          AttemptCase{{4}, 4, 0, 0},          // cut short: the caller goes on
+                          AttemptCase{{-EINTR, 9}, 9, 0, 0},  // a signal: again, no wait
+                          AttemptCase{{-EAGAIN, -EAGAIN, 9}, 9, 0, 2},  // refused: wait, then again
+                          AttemptCase{{-EAGAIN, -EINTR, 9}, 9, 0, 1},
+                          AttemptCase{{-EAGAIN, -ENOSPC}, 0, ENOSPC, 1},  // an error ends it
+                          AttemptCase{{-EPIPE}, 0, EPIPE, 0},
+                          AttemptCase{{-EAGAIN, 0}, 0, 0, 1}),  // nothing taken is an answer too
     testing_support::ByMember<&AttemptCase::steps>{});
 
 // errno still says EAGAIN when a later write takes nothing; reading it then

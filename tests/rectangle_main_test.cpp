@@ -70,9 +70,9 @@ TEST_P(WriteFailure, ReportsFirstFailureAndExitsOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, WriteFailure,
-    testing::Values(FailureCase{{true, false}, "piiri 10\n", "write error: failure 1\n"},
-                    FailureCase{{false, true}, "pinta-ala 6\n", "write error: failure 2\n"},
-                    FailureCase{{true, true}, "", "write error: failure 1\n"}),
+    testing_support::Rows(FailureCase{{true, false}, "piiri 10\n", "write error: failure 1\n"},
+                          FailureCase{{false, true}, "pinta-ala 6\n", "write error: failure 2\n"},
+                          FailureCase{{true, true}, "", "write error: failure 1\n"}),
     testing_support::ByMember<&FailureCase::fail_writes>{});
 
 struct AllocationCase {
@@ -107,15 +107,16 @@ TEST_P(NoAllocation, OnAnyPath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, NoAllocation,
-    testing::Values(AllocationCase{"report", {"rect", "-s1", "4", "-s2", "5"}, false},
-                    AllocationCase{"largest report", {"rect", "-s1=-9223372036854775808"}, false},
-                    AllocationCase{"help", {"rect", "-h"}, false},
-                    AllocationCase{"bad syntax", {"rect", "---<long>"}, false},
-                    AllocationCase{"not defined", {"rect", "-<long>"}, false},
-                    AllocationCase{"needs argument", {"rect", "-s2"}, false},
-                    AllocationCase{"invalid value", {"rect", "-s1", "1e3"}, false},
-                    AllocationCase{"long invalid value", {"rect", "-s1", "<long>"}, false},
-                    AllocationCase{"failed write", {"rect"}, true}),
+    testing_support::Rows(AllocationCase{"report", {"rect", "-s1", "4", "-s2", "5"}, false},
+                          AllocationCase{
+                              "largest report", {"rect", "-s1=-9223372036854775808"}, false},
+                          AllocationCase{"help", {"rect", "-h"}, false},
+                          AllocationCase{"bad syntax", {"rect", "---<long>"}, false},
+                          AllocationCase{"not defined", {"rect", "-<long>"}, false},
+                          AllocationCase{"needs argument", {"rect", "-s2"}, false},
+                          AllocationCase{"invalid value", {"rect", "-s1", "1e3"}, false},
+                          AllocationCase{"long invalid value", {"rect", "-s1", "<long>"}, false},
+                          AllocationCase{"failed write", {"rect"}, true}),
     testing_support::ByMember<&AllocationCase::path>{});
 
 }  // namespace

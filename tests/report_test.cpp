@@ -27,7 +27,7 @@ TEST_P(Report, ExactAreaAndPerimeterLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sides, Report,
-    testing::Values(
+    testing_support::Rows(
         ReportCase{3, 2, "6", "10"}, ReportCase{4, 5, "20", "18"}, ReportCase{-4, 2, "-8", "-4"},
         ReportCase{0, 7, "0", "14"}, ReportCase{0, 0, "0", "0"}, ReportCase{-3, -3, "9", "-12"},
         // Results beyond 64 bits are printed exactly, not wrapped.

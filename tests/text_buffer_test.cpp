@@ -49,17 +49,18 @@ TEST_P(TextBufferWrites, FallWhereTheBufferIsFull) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, TextBufferWrites,
-    testing::Values(WriteSizeCase{std::string(kCapacity, 'a'), {kCapacity}},
-                    WriteSizeCase{std::string(kCapacity + 1, 'a'), {kCapacity, 1}},
-                    // A lead byte whose sequence would not fit is held back.
-                    WriteSizeCase{std::string(kCapacity - 1, 'a') + "\xc3\xa4", {kCapacity - 1, 2}},
-                    // A lead byte that ASCII follows inside the buffer begins no
-                    // character: nothing to keep whole, the buffer goes out full.
-                    WriteSizeCase{std::string(kCapacity - 2, 'a') + "\xe6" + "bcd", {kCapacity, 2}},
-                    // The size itself, written out: a write of at most 4096
-                    // bytes (PIPE_BUF on Linux) is never interleaved with
-                    // another writer's on a shared pipe, a longer one may be.
-                    WriteSizeCase{std::string(4099, 'a'), {4096, 3}}),
+    testing_support::Rows(
+        WriteSizeCase{std::string(kCapacity, 'a'), {kCapacity}},
+        WriteSizeCase{std::string(kCapacity + 1, 'a'), {kCapacity, 1}},
+        // A lead byte whose sequence would not fit is held back.
+        WriteSizeCase{std::string(kCapacity - 1, 'a') + "\xc3\xa4", {kCapacity - 1, 2}},
+        // A lead byte that ASCII follows inside the buffer begins no
+        // character: nothing to keep whole, the buffer goes out full.
+        WriteSizeCase{std::string(kCapacity - 2, 'a') + "\xe6" + "bcd", {kCapacity, 2}},
+        // The size itself, written out: a write of at most 4096
+        // bytes (PIPE_BUF on Linux) is never interleaved with
+        // another writer's on a shared pipe, a longer one may be.
+        WriteSizeCase{std::string(4099, 'a'), {4096, 3}}),
     testing_support::ByMember<&WriteSizeCase::write_sizes>{});
 
 // Text of any length arrives whole and in order, in writes of at most the

@@ -47,14 +47,14 @@ TEST_P(WriteFully, CompletesShortWritesAndReportsTheFailingOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, WriteFully,
-    testing::Values(WriteCase{{12}, 0, "pinta-ala 6\n"},        // the normal case: one write
-                    WriteCase{{4, 8}, 0, "pinta-ala 6\n"},      // cut short, then completed
-                    WriteCase{{1, 1, 10}, 0, "pinta-ala 6\n"},  // cut short twice
-                    WriteCase{{-28}, 28, ""},                   // fails at once
-                    WriteCase{{4, -27}, 27, "pint"},            // the rest fails
-                    WriteCase{{0}, kStalled, ""},               // takes nothing: no loop
-                    WriteCase{{4, 0}, kStalled, "pint"},
-                    WriteCase{{20}, 0, "pinta-ala 6\n"}),  // a system that claims more
+    testing_support::Rows(WriteCase{{12}, 0, "pinta-ala 6\n"},        // the normal case: one write
+                          WriteCase{{4, 8}, 0, "pinta-ala 6\n"},      // cut short, then completed
+                          WriteCase{{1, 1, 10}, 0, "pinta-ala 6\n"},  // cut short twice
+                          WriteCase{{-28}, 28, ""},                   // fails at once
+                          WriteCase{{4, -27}, 27, "pint"},            // the rest fails
+                          WriteCase{{0}, kStalled, ""},               // takes nothing: no loop
+                          WriteCase{{4, 0}, kStalled, "pint"},
+                          WriteCase{{20}, 0, "pinta-ala 6\n"}),  // a system that claims more
     testing_support::ByMember<&WriteCase::steps>{});
 
 TEST(WriteFullyOfNothing, MakesNoCall) {

@@ -106,4 +106,11 @@ struct ByValue {
   }
 };
 
+// A table's rows, as testing::Values would give them: one vector of one type, where Values
+// makes a tuple type of its own for each table, which took a tenth of the tests' compile.
+template <typename Row, typename... More>
+testing::internal::ParamGenerator<Row> Rows(const Row& first, const More&... more) {
+  return testing::ValuesIn(std::vector<Row>{first, Row(more)...});
+}
+
 }  // namespace rectangle::testing_support
