@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Debian's build of the command, in a build root (packaging/clean_root.sh). source: the source
 # package, from FOLDER/rectangle-<version>/. rows: from it, each row's packages (by default those
-# of this root's release), side by side, one job each, in FOLDER/<row>/: the .deb and -dbgsym by
-# dpkg-buildpackage -a<row> in a copy of its own (source/; build.log, for blhc), then the static
-# .tar.gz on musl from that copy (musl/), tested by the Debian build's end-to-end program. Every
-# time is the changelog's; nocheck in DEB_BUILD_OPTIONS: no test.
+# of this root's release), side by side, one job each (no more compilers and emulated tests at
+# once than memory holds), in FOLDER/<row>/: the .deb and -dbgsym by dpkg-buildpackage -a<row>
+# in a copy of its own (source/; build.log, for blhc), then the static .tar.gz on musl from that
+# copy (musl/), tested by the Debian build's end-to-end program. Every time is the changelog's;
+# nocheck in DEB_BUILD_OPTIONS: no test.
 # Usage: packaging/debian_build.sh source|rows FOLDER [ROW...]
 set -euo pipefail
 mode=${1:-} out=$(realpath "${2:?usage: packaging/debian_build.sh source|rows FOLDER [ROW...]}")
